@@ -1,0 +1,114 @@
+#include "board/partie.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "board/etat_global.h"
+#include "board/fenetre.h"
+#include "board/plateau.h"
+#include "board/regles.h"
+
+namespace {
+
+// The orientation caption, white playing upwards, by interface language (Windows-1252).
+const char* const TEXTE_BAS_HAUT[6] = {"Blancs:Bas->Haut", "White:Down->Up",     "Wit:Beneden->Boven",
+                                       "Br.:Embaixo->Acima", "Br.:Abajo->Arriba", "Bianco:Gi\xF9->Su"};
+
+void copier_nom(char (&dest)[20], const char* source) {
+  const size_t n = strnlen(source, sizeof dest - 1);
+  std::memcpy(dest, source, n);
+  std::memset(dest + n, 0, sizeof dest - n);
+}
+
+void regler_affichage_pendules() {
+  min_blanc = pendule_blanc / 60;
+  sec_blanc = pendule_blanc % 60;
+  min_noir = pendule_noir / 60;
+  sec_noir = pendule_noir % 60;
+}
+
+}  // namespace
+
+void enregistrer_demi_coup() {
+  if (demi_coup >= NB_ENTREES_PARTIE) return;
+  EntreePartie& e = Partie[demi_coup];
+  std::memcpy(e.damier + 1, Damier + 1, 50);
+  e.nb_prises = max_prises;
+  e.de = case_depart;
+  e.vers = case_arrivee;
+  e.pendule_blanc = pendule_blanc;
+  e.pendule_noir = pendule_noir;
+  copier_nom(e.nom_blanc, nom_blanc);
+  copier_nom(e.nom_noir, nom_noir);
+  e.ordinateur_noir = ordinateur_noir;
+}
+
+void charger_demi_coup() {
+  if (demi_coup >= NB_ENTREES_PARTIE) return;
+  const EntreePartie& e = Partie[demi_coup];
+  std::memcpy(Damier + 1, e.damier + 1, 50);
+  Damier[0] = BORD;
+  pendule_blanc = e.pendule_blanc;
+  pendule_noir = e.pendule_noir;
+  regler_affichage_pendules();
+  ordinateur_noir = e.ordinateur_noir;
+  // A record read from a file may lack the terminating zero.
+  char nom[21];
+  std::memcpy(nom, e.nom_blanc, 20);
+  nom[20] = '\0';
+  copier_nom(nom_blanc, nom);
+  std::memcpy(nom, e.nom_noir, 20);
+  copier_nom(nom_noir, nom);
+}
+
+void afficher_coup(int arrivee) {
+  InterfaceFenetre& f = fenetre();
+  if (demi_coup == 1) f.liste_partie_vider();
+  const char* sep = max_prises > 0 ? "x" : "-";
+  char ligne[64];
+  int rang;
+  if (demi_coup % 2 == 1) {
+    rang = demi_coup / 2;
+    std::snprintf(ligne, sizeof ligne, "%2d.%s%s%s ", rang + 1, TEXTE_CASE[case_depart], sep, TEXTE_CASE[arrivee]);
+  } else {
+    rang = demi_coup / 2 - 1;
+    const EntreePartie& blanc = Partie[demi_coup - 1];
+    std::snprintf(ligne, sizeof ligne, "%2d.%s%s%s %s%s%s", rang + 1, TEXTE_CASE[blanc.de % 51],
+                  blanc.nb_prises ? "x" : "-", TEXTE_CASE[blanc.vers % 51], TEXTE_CASE[case_depart], sep,
+                  TEXTE_CASE[arrivee]);
+  }
+  f.liste_partie_ecrire(rang, ligne);
+  f.liste_partie_selectionner(rang);
+  f.liste_partie_tronquer(rang + 1);
+}
+
+bool noter_demi_coup() {
+  if (demi_coup + 1 >= NB_ENTREES_PARTIE) return false;
+  trait = static_cast<uint8_t>(1 - trait);
+  trait_final = trait;
+  ++demi_coup;
+  nb_demi_coups = demi_coup;
+  enregistrer_demi_coup();
+  afficher_coup(case_arrivee);
+  return true;
+}
+
+void remplir() {
+  position_depart();
+  damier_inverse = 0;
+  demi_coup = 0;
+  nb_demi_coups = 0;
+  pendule_blanc = pendule_noir = 0;
+  regler_affichage_pendules();
+  trait = 0;
+  trait_final = 0;
+  case_depart = case_arrivee = 0;
+  max_prises = 0;
+  ordinateur_joue = 0;
+  etat_match = 0;
+  enregistrer_demi_coup();
+  bases_chargees = 0;
+  fenetre().afficher_orientation(TEXTE_BAS_HAUT[langue < 6 ? langue : 0]);
+  fenetre().replacer_pendules();
+}

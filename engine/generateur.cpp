@@ -1,0 +1,284 @@
+#include "engine/generateur.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "board/captures.h"
+#include "board/plateau.h"
+
+const int16_t ordre_cases[51] = {0,  50, 49, 48, 47, 46, 45, 44, 43, 42, 41, 40, 39, 38, 37, 36, 35,
+                                 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18,
+                                 17, 16, 15, 14, 13, 12, 11, 10, 9,  8,  7,  6,  3,  4,  1,  2,  5};
+
+namespace {
+
+struct Moteur {
+  static constexpr bool AVEC_ARRIVEES = false;
+  static void vider() { nb_coups[etage] = 0; }
+  static void ajouter(int l) { ajouter_coup(case_origine, l, etage); }
+};
+using CapturesMoteur = Captures<Moteur>;
+
+int16_t score_vide(int p) { return p % 2 == 1 ? -32000 : 32000; }
+
+void vider_emplacement(Coup& c, int p) {
+  c.de = 0;
+  c.nb_prises = 0;
+  c.score = score_vide(p);
+}
+
+void ordonner_prises(int n) {
+  Coup* l = liste(etage);
+  if (suivre_variante == 1 && n >= 2) {
+    const Coup& v = Variante[1][etage];
+    for (int i = 0; i < n; ++i) {
+      Coup& c = l[i];
+      c.score = static_cast<int16_t>(80 - i);
+      if (c.de == v.de && c.vers == v.vers &&
+          std::memcmp(c.prises, v.prises, c.nb_prises > 1 ? c.nb_prises - 1 : 0) == 0)
+        c.score = 100;
+    }
+    trier_coups(n);
+  } else if (n >= 2 && etage < profondeur - 2) {
+    ordonner_coups(etage);
+  }
+}
+
+void ordonner_simples(int n) {
+  Coup* l = liste(etage);
+  if (coup_hachage.de != 0 && etage < profondeur - 2)
+    for (int i = 0; i < n; ++i)
+      if (l[i].de == coup_hachage.de && l[i].vers == coup_hachage.vers) l[i].score = 255;
+  if (etage > 1 && n >= 2 && etage < profondeur - 2) {
+    ordonner_coups(etage);
+  } else if (etage == 1) {
+    for (int i = 0; i < n; ++i) {
+      for (int j = n - 1; j >= 0; --j)
+        if (racine_depart[j] == l[i].de && racine_arrivee[j] == l[i].vers) {
+          l[i].score = static_cast<int16_t>(racine_score[j] - i);
+          break;
+        }
+    }
+    trier_coups(n);
+  }
+}
+
+}  // namespace
+
+void preparer_listes() {
+  std::memset(nb_coups, 0, sizeof nb_coups);
+  std::memset(chemin_prises, 0, 15);
+  if (listes_coups[1] != nullptr) return;
+  Coup* bloc = new (std::nothrow) Coup[(MAX_ETAGES + 1) * MAX_COUPS];
+  if (bloc == nullptr) {
+    std::fputs("Allocation m\xC3\xA9moire\n", stdout);
+    std::exit(1);
+  }
+  for (int p = 1; p <= MAX_ETAGES; ++p) listes_coups[p] = bloc + p * MAX_COUPS;
+}
+
+void ajouter_coup(int de, int vers, int p) {
+  uint16_t& n = nb_coups[p];
+  // A full list, or a capture longer than a move can hold, is not appended.
+  if (n >= MAX_COUPS || max_prises > MAX_PRISES) return;
+  Coup& c = listes_coups[p][n++];
+  c.de = static_cast<uint8_t>(de);
+  c.vers = static_cast<uint8_t>(vers);
+  c.nb_prises = max_prises;
+  std::memcpy(c.prises, chemin_prises + 1, max_prises);
+  c.score = 0;
+}
+
+void prise_pion(int s, int profondeur_prise) { CapturesMoteur::pion(s, profondeur_prise); }
+void prise_dame(int s, int dir_arrivee, int profondeur_prise) { CapturesMoteur::dame(s, dir_arrivee, profondeur_prise); }
+
+int generer_coups(int camp) {
+  const int p = etage;
+  nb_coups[p] = 0;
+  max_prises = 0;
+  chemin_prises[1] = 0;
+  uint8_t pieces[NB_CASES];
+  int nb_pieces = 0;
+
+  if (camp == 1) {
+    codes_adverses[0] = PION_BLANC;
+    codes_adverses[1] = DAME_BLANCHE;
+    for (int k = 1; k <= 50; ++k) {
+      const int s = ordre_cases[51 - k];
+      const uint8_t b = Damier[s];
+      if (b <= 2) continue;
+      case_origine = static_cast<uint8_t>(s);
+      if (b == PION_NOIR) CapturesMoteur::pion(s, 1);
+      else CapturesMoteur::dame(s, 7, 1);
+      Damier[s] = b;
+      pieces[nb_pieces++] = static_cast<uint8_t>(s);
+    }
+  } else {
+    codes_adverses[0] = PION_NOIR;
+    codes_adverses[1] = DAME_NOIRE;
+    for (int k = 1; k <= 50; ++k) {
+      const int s = ordre_cases[k];
+      const uint8_t b = Damier[s];
+      if (b != PION_BLANC && b != DAME_BLANCHE) continue;
+      case_origine = static_cast<uint8_t>(s);
+      if (b == PION_BLANC) CapturesMoteur::pion(s, 1);
+      else CapturesMoteur::dame(s, 7, 1);
+      Damier[s] = b;
+      pieces[nb_pieces++] = static_cast<uint8_t>(s);
+    }
+  }
+
+  if (nb_coups[p] > 0) {
+    ordonner_prises(nb_coups[p]);
+    return nb_coups[p];
+  }
+
+  for (int i = 0; i < nb_pieces; ++i) {
+    const int s = pieces[i];
+    const uint8_t b = Damier[s];
+    if (b == PION_NOIR) {
+      if (Damier[VOISINS[2][s]] == VIDE) ajouter_coup(s, VOISINS[2][s], p);
+      if (Damier[VOISINS[3][s]] == VIDE) ajouter_coup(s, VOISINS[3][s], p);
+    } else if (b == PION_BLANC) {
+      if (Damier[VOISINS[0][s]] == VIDE) ajouter_coup(s, VOISINS[0][s], p);
+      if (Damier[VOISINS[1][s]] == VIDE) ajouter_coup(s, VOISINS[1][s], p);
+    } else {
+      for (int d = 0; d < 4; ++d)
+        for (int t = VOISINS[d][s]; Damier[t] == VIDE; t = VOISINS[d][t]) ajouter_coup(s, t, p);
+    }
+  }
+  ordonner_simples(nb_coups[p]);
+  return nb_coups[p];
+}
+
+int lister_coups(int camp) {
+  etage = 1;
+  preparer_listes();
+  vider_tueurs();
+  vider_refutations();
+  const int n = generer_coups(camp);
+  nb_coups_legaux = static_cast<uint16_t>(n);
+  return n;
+}
+
+void trier_coups(int n) {
+  // Insertion sort: the lists are short and mostly in order already.
+  Coup* l = liste(etage);
+  for (int i = 1; i < n; ++i) {
+    if (l[i].score <= l[i - 1].score) continue;
+    const Coup c = l[i];
+    int j = i;
+    for (; j > 0 && l[j - 1].score < c.score; --j) l[j] = l[j - 1];
+    l[j] = c;
+  }
+}
+
+void ordonner_coups(int p) {
+  Coup* l = liste(p);
+  const int n = nb_coups[p];
+  int trouve = 0;
+  int ecart = 0;
+  while (trouve == 0 && ecart < 7 && p - ecart > 0 && p + ecart < 35) {
+    const Coup& premier = Tueurs[p - ecart][0];
+    if (premier.de != 0) {
+      const Coup* t1 = l[0].nb_prises == 0 ? &premier : nullptr;
+      const Coup* t2 = Tueurs[p - ecart][1].de != 0 ? &Tueurs[p - ecart][1] : nullptr;
+      const Coup* r = Refutations[p + ecart].de != 0 ? &Refutations[p + ecart] : nullptr;
+      bool vu1 = false, vu2 = false;
+      for (int k = 0; k < n; ++k) {
+        Coup& c = l[k];
+        if (c.score == 255) {  // the transposition move stays first
+          ecart = 8;
+          continue;
+        }
+        c.score = static_cast<int16_t>(80 - k);
+        if (t1 && !vu1 && coups_egaux(*t1, c)) {
+          c.score = 250;
+          vu1 = true;
+          ++trouve;
+        } else if (t2 && !vu2 && coups_egaux(*t2, c)) {
+          c.score = 200;
+          vu2 = true;
+          ++trouve;
+        } else if (r && coups_egaux(*r, c)) {
+          c.score = static_cast<int16_t>(150 - k);
+        }
+      }
+    }
+    ecart += 2;
+  }
+  const int8_t etage_sauve = etage;
+  etage = static_cast<int8_t>(p);
+  trier_coups(n);
+  etage = etage_sauve;
+  for (int k = 0; k < n; ++k) l[k].score = 0;
+}
+
+void noter_tueur(const Coup& coup, int16_t score, int p) {
+  Coup& premier = Tueurs[p][0];
+  Coup& second = Tueurs[p][1];
+  if (coups_egaux(coup, premier)) return;
+  const bool meilleur_premier = p % 2 == 1 ? premier.score < score : premier.score > score;
+  const bool meilleur_second = p % 2 == 1 ? second.score < score : second.score > score;
+  if (meilleur_premier) {
+    second.de = premier.de;
+    second.vers = premier.vers;
+    second.score = premier.score;
+    premier.de = coup.de;
+    premier.vers = coup.vers;
+    premier.score = score;
+  } else if (meilleur_second) {
+    second.de = coup.de;
+    second.vers = coup.vers;
+    second.score = score;
+  }
+}
+
+void noter_refutation(const Coup& coup, int16_t, int p) {
+  if (coups_egaux(coup, Tueurs[p][0])) return;
+  Refutations[p].de = coup.de;
+  Refutations[p].vers = coup.vers;
+}
+
+void vider_tueurs() {
+  for (int p = 1; p <= MAX_ETAGES; ++p) {
+    vider_emplacement(Tueurs[p][0], p);
+    vider_emplacement(Tueurs[p][1], p);
+  }
+}
+
+void vider_refutations() {
+  for (int p = 1; p <= MAX_ETAGES; ++p) {
+    vider_emplacement(Refutations[p], p);
+    Refutations[p].vers = 0;
+  }
+}
+
+void semer_tueurs(int16_t score, int limite) {
+  int i = 1;
+  for (; i <= MAX_ETAGES && i <= limite && Variante[1][i].de != 0; ++i) {
+    Coup& premier = Tueurs[i][0];
+    Coup& second = Tueurs[i][1];
+    if (Variante[1][i].nb_prises != 0) {
+      vider_emplacement(premier, i);
+      vider_emplacement(second, i);
+      continue;
+    }
+    premier.de = Variante[1][i].de;
+    premier.vers = Variante[1][i].vers;
+    second.de = second.vers = 0;
+    if (i % 2 == 1) {
+      premier.score = static_cast<int16_t>(score - 290);
+      second.score = -32000;
+    } else {
+      premier.score = static_cast<int16_t>(score + 290);
+      second.score = 32000;
+    }
+  }
+  for (; i <= MAX_ETAGES; ++i) {
+    vider_emplacement(Tueurs[i][0], i);
+    vider_emplacement(Tueurs[i][1], i);
+  }
+}

@@ -1,0 +1,56 @@
+// The engine's move generator: every legal move of one side at one ply, in a
+// fixed visiting order, ordered for the search by the transposition move, the
+// principal variation, killers, refutations and the root's previous scores.
+// Nothing is allocated once the lists exist; the board is never copied.
+#pragma once
+#include <cstdint>
+
+#include "board/regles.h"
+
+constexpr int MAX_ETAGES = 34;  // plies 1..34 have a list
+
+// Visiting order of the squares: white reads it forwards from index 1, black backwards.
+extern const int16_t ordre_cases[51];
+
+// One list per ply 1..34, allocated at the first preparer_listes.
+using ListeCoups = Coup*;
+inline ListeCoups listes_coups[MAX_ETAGES + 1];
+inline uint16_t nb_coups[MAX_ETAGES + 1];
+
+inline int8_t etage;           // ply being generated or searched, 1 = root
+inline uint8_t case_origine;   // square of the piece whose captures are searched
+
+// Ordering inputs, written by the search and its driver.
+struct CoupHachage { uint8_t de, vers; };
+inline int32_t profondeur;                 // nominal depth of the iteration
+inline CoupHachage coup_hachage;           // move proposed by the transposition table; de = 0: none
+inline uint8_t suivre_variante;            // the node lies on the first path of the iteration
+// Row 1 is the principal variation. One spare row and column: the copy of a
+// line from the ply below reads one entry past the deepest ply.
+inline Coup Variante[MAX_ETAGES + 2][MAX_ETAGES + 2];
+inline uint8_t racine_depart[MAX_COUPS];
+inline uint8_t racine_arrivee[MAX_COUPS];
+inline int16_t racine_score[MAX_COUPS + 1];
+
+// Killers: two per ply, refutations: one per ply. Only from, to, the capture
+// count and the score are used; from = 0 marks an empty slot.
+inline Coup Tueurs[MAX_ETAGES + 1][2];
+inline Coup Refutations[MAX_ETAGES + 1];
+
+void preparer_listes();
+int generer_coups(int camp);   // camp 1: black to move, anything else white
+int lister_coups(int camp);    // ply 1, outside the search
+void prise_pion(int s, int profondeur_prise);
+void prise_dame(int s, int dir_arrivee, int profondeur_prise);
+void ajouter_coup(int de, int vers, int p);
+void trier_coups(int n);
+void ordonner_coups(int p);
+inline bool coups_egaux(const Coup& a, const Coup& b) { return a.de == b.de && a.vers == b.vers; }
+void noter_tueur(const Coup& coup, int16_t score, int p);
+void noter_refutation(const Coup& coup, int16_t score, int p);
+void vider_tueurs();
+void vider_refutations();
+void semer_tueurs(int16_t score, int limite);
+
+// The list of ply p.
+inline Coup* liste(int p) { return listes_coups[p]; }

@@ -1,0 +1,69 @@
+#include "engine/jouer.h"
+
+#include <cstring>
+
+#include "board/plateau.h"
+#include "engine/generateur.h"
+#include "engine/recherche.h"
+
+void fixer_camp_racine(int camp) {
+  camp_racine = static_cast<uint8_t>(camp);
+  camp_adverse = static_cast<uint8_t>(1 - camp);
+  if (camp == 0) {
+    codes_racine[0] = PION_BLANC; codes_racine[1] = PION_NOIR;
+    codes_racine[2] = DAME_BLANCHE; codes_racine[3] = DAME_NOIRE;
+  } else {
+    codes_racine[0] = PION_NOIR; codes_racine[1] = PION_BLANC;
+    codes_racine[2] = DAME_NOIRE; codes_racine[3] = DAME_BLANCHE;
+  }
+}
+
+void sauver_noeud(EtatNoeud& e) {
+  std::memcpy(e.damier, Damier, sizeof e.damier);
+  std::memcpy(e.nb_par_code, nb_par_code, sizeof e.nb_par_code);
+  e.coups_calmes = coups_calmes;
+  e.ajustement_racine = ajustement_racine;
+  e.bilan_materiel = bilan_materiel;
+  e.prolongation = prolongation;
+}
+
+void restaurer_noeud(const EtatNoeud& e) {
+  std::memcpy(Damier, e.damier, sizeof e.damier);
+  std::memcpy(nb_par_code, e.nb_par_code, sizeof e.nb_par_code);
+  coups_calmes = e.coups_calmes;
+  ajustement_racine = e.ajustement_racine;
+  bilan_materiel = e.bilan_materiel;
+  prolongation = e.prolongation;
+}
+
+void jouer_coup(int i) {
+  const Coup& c = liste(etage)[i];
+  const int f = c.de, t = c.vers;
+  const uint8_t b = Damier[f];
+  const bool blanc_joue = b <= DAME_BLANCHE;
+  const int signe = (blanc_joue ? 0 : 1) == camp_racine ? 1 : -1;  // + when the root side moves
+  Damier[f] = VIDE;
+
+  for (int k = 0; k < c.nb_prises; ++k) {
+    const int s = c.prises[k];
+    const uint8_t a = Damier[s];
+    bilan_materiel += signe * (est_dame(a) ? 3 : 1);
+    --nb_par_code[a];
+    Damier[s] = VIDE;
+  }
+
+  Damier[t] = b;
+  Damier[0] = BORD;
+
+  if ((b == PION_NOIR && t > 45) || (b == PION_BLANC && t < 6)) {
+    --nb_par_code[b];
+    const bool sans_dame = nb_par_code[b + 1] == 0;
+    const bool bilan_proche = b == PION_BLANC ? (bilan_materiel >= 0 && bilan_materiel <= 4)
+                                              : (bilan_materiel >= -4 && bilan_materiel <= 0);
+    if (sans_dame && bilan_proche && etage - prises_chemin[etage + 1] - ajustement_racine > profondeur - 2)
+      prolongation = 2;
+    Damier[t] = static_cast<uint8_t>(b + 1);
+    bilan_materiel += 2 * signe;
+    ++nb_par_code[b + 1];
+  }
+}

@@ -1,0 +1,19 @@
+// The search's make-move and the node state it changes. Unmaking a move is
+// restoring the state saved before it.
+#pragma once
+#include <cstdint>
+
+struct EtatNoeud {
+  uint8_t damier[51];
+  uint8_t nb_par_code[5];
+  uint8_t coups_calmes;
+  int32_t ajustement_racine;
+  int32_t bilan_materiel;
+  int16_t prolongation;
+};
+
+void sauver_noeud(EtatNoeud& e);
+void restaurer_noeud(const EtatNoeud& e);
+
+// Makes move i of the list of ply etage on Damier.
+void jouer_coup(int i);

@@ -1,0 +1,17 @@
+#!/bin/bash
+# Installs, with apt-get, the Debian 12 packages the build and the tests need
+# and that are missing. Runs as root, or through sudo.
+set -euo pipefail
+paquets=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
+         clang libclang-rt-14-dev)
+manquants=()
+for p in "${paquets[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")
+done
+[ ${#manquants[@]} -eq 0 ] && exit 0
+echo "Installing: ${manquants[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${manquants[@]}"

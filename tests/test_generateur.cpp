@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "engine/generateur.h"
+#include "fixtures.h"
+
+namespace {
+
+// Generation order, before any ordering: ply 2 with no depth set orders nothing.
+std::vector<std::string> ordre_generation(const std::string& fen) {
+  poser(fen);
+  preparer_listes();
+  vider_tueurs();
+  vider_refutations();
+  profondeur = 0;
+  suivre_variante = 0;
+  coup_hachage = {0, 0};
+  etage = 2;
+  const int n = generer_coups(trait);
+  std::vector<std::string> r;
+  for (int i = 0; i < n; ++i) r.push_back(notation(liste(2)[i]));
+  return r;
+}
+
+TEST(Generateur, OrdreDeVisiteDepuisLeDepart) {
+  EXPECT_EQ(ordre_generation("W:W31-50:B1-20"),
+            std::vector<std::string>({"35-30", "34-29", "34-30", "33-28", "33-29", "32-27", "32-28", "31-26", "31-27"}));
+  EXPECT_EQ(ordre_generation("B:W31-50:B1-20"),
+            std::vector<std::string>({"16-21", "17-21", "17-22", "18-22", "18-23", "19-23", "19-24", "20-24", "20-25"}));
+}
+
+TEST(Generateur, OrdreDesCasesDuHaut) {
+  // White visits 6 before 3, 4, 1, 2, 5; black the reverse.
+  EXPECT_EQ(ordre_cases[46], 3);
+  EXPECT_EQ(ordre_cases[50], 5);
+  EXPECT_EQ(ordre_generation("W:WK6,K3,K1,K5:B50").front().substr(0, 2), "06");
+  EXPECT_EQ(ordre_generation("B:W50:BK6,K3,K1,K5").front().substr(0, 2), "05");
+}
+
+TEST(Generateur, LesDamesGlissentDansLOrdreDesDirections) {
+  EXPECT_EQ(ordre_generation("W:WK28:B1"),
+            std::vector<std::string>({"28-22", "28-17", "28-11", "28-06", "28-23", "28-19", "28-14", "28-10", "28-05",
+                                      "28-32", "28-37", "28-41", "28-46", "28-33", "28-39", "28-44", "28-50"}));
+}
+
+TEST(Generateur, SuivreVarianteMetLaPrisePrincipaleEnTete) {
+  poser("W:W31,32,33:B26,27,28");
+  preparer_listes();
+  vider_tueurs();
+  vider_refutations();
+  profondeur = 0;
+  etage = 3;
+  const int n0 = generer_coups(0);
+  ASSERT_EQ(n0, 4);
+  const Coup troisieme = liste(3)[2];
+  Variante[1][3] = troisieme;
+  suivre_variante = 1;
+  etage = 3;
+  generer_coups(0);
+  suivre_variante = 0;
+  EXPECT_TRUE(coups_egaux(liste(3)[0], troisieme));
+  EXPECT_EQ(liste(3)[0].score, 100);
+  EXPECT_EQ(liste(3)[1].score, 80);
+  EXPECT_EQ(liste(3)[2].score, 79);
+}
+
+TEST(Generateur, RacineTrieeParLesScoresPrecedents) {
+  poser("W:W31-50:B1-20");
+  preparer_listes();
+  vider_tueurs();
+  vider_refutations();
+  profondeur = 0;
+  coup_hachage = {0, 0};
+  // Previous iteration: 33-28 scored best, 31-27 second.
+  racine_depart[0] = 33; racine_arrivee[0] = 28; racine_score[0] = 100;
+  racine_depart[1] = 31; racine_arrivee[1] = 27; racine_score[1] = 50;
+  for (int j = 2; j < 9; ++j) racine_depart[j] = racine_arrivee[j] = 0;
+  etage = 1;
+  generer_coups(0);
+  EXPECT_EQ(notation(liste(1)[0]), "33-28");
+  EXPECT_EQ(liste(1)[0].score, 100 - 3);  // previous score minus generation index
+  EXPECT_EQ(notation(liste(1)[1]), "31-27");
+  EXPECT_EQ(liste(1)[1].score, 50 - 8);
+  for (int j = 0; j < 2; ++j) racine_depart[j] = racine_arrivee[j] = 0;
+}
+
+TEST(Generateur, TueurMisEnTeteEtScoresRemisAZero) {
+  poser("W:W31-50:B1-20");
+  preparer_listes();
+  vider_tueurs();
+  vider_refutations();
+  coup_hachage = {0, 0};
+  profondeur = 10;
+  Tueurs[3][0].de = 34;  // the third move of the list
+  Tueurs[3][0].vers = 30;
+  Tueurs[3][0].score = 10;
+  etage = 3;
+  const int n = generer_coups(0);
+  EXPECT_EQ(notation(liste(3)[0]), "34-30");
+  for (int i = 0; i < n; ++i) EXPECT_EQ(liste(3)[i].score, 0);
+  profondeur = 0;
+}
+
+TEST(Generateur, LeCoupDeLaTableResteEnTete) {
+  poser("W:W31-50:B1-20");
+  preparer_listes();
+  vider_tueurs();
+  vider_refutations();
+  profondeur = 10;
+  coup_hachage = {31, 26};
+  Tueurs[3][0].de = 34;
+  Tueurs[3][0].vers = 30;
+  etage = 3;
+  generer_coups(0);
+  EXPECT_EQ(notation(liste(3)[0]), "31-26");
+  coup_hachage = {0, 0};
+  profondeur = 0;
+}
+
+TEST(Generateur, NoterTueurGardeLesDeuxMeilleurs) {
+  vider_tueurs();
+  Coup a{}, b{}, c{};
+  a.de = 32; a.vers = 28;
+  b.de = 33; b.vers = 29;
+  c.de = 34; c.vers = 30;
+  noter_tueur(a, 50, 3);
+  noter_tueur(b, 80, 3);
+  noter_tueur(c, 60, 3);
+  EXPECT_TRUE(coups_egaux(Tueurs[3][0], b));
+  EXPECT_EQ(Tueurs[3][0].score, 80);
+  EXPECT_TRUE(coups_egaux(Tueurs[3][1], c));
+  EXPECT_EQ(Tueurs[3][1].score, 60);
+  // At an even ply a lower score is better.
+  noter_tueur(a, 50, 4);
+  noter_tueur(b, 80, 4);
+  noter_tueur(c, 20, 4);
+  EXPECT_TRUE(coups_egaux(Tueurs[4][0], c));
+  EXPECT_TRUE(coups_egaux(Tueurs[4][1], a));
+  // The first killer itself is never noted again.
+  noter_tueur(b, 500, 3);
+  EXPECT_EQ(Tueurs[3][0].score, 80);
+}
+
+TEST(Generateur, RefutationSaufPremierTueur) {
+  vider_tueurs();
+  vider_refutations();
+  Coup a{}, b{};
+  a.de = 32; a.vers = 28;
+  b.de = 33; b.vers = 29;
+  noter_tueur(a, 50, 5);
+  noter_refutation(a, 0, 5);
+  EXPECT_EQ(Refutations[5].de, 0);
+  noter_refutation(b, 0, 5);
+  EXPECT_TRUE(coups_egaux(Refutations[5], b));
+}
+
+TEST(Generateur, ViderDonneLesScoresVides) {
+  vider_tueurs();
+  vider_refutations();
+  for (int p = 1; p <= MAX_ETAGES; ++p) {
+    const int16_t vide = p % 2 ? -32000 : 32000;
+    EXPECT_EQ(Tueurs[p][0].de, 0);
+    EXPECT_EQ(Tueurs[p][0].score, vide);
+    EXPECT_EQ(Tueurs[p][1].score, vide);
+    EXPECT_EQ(Refutations[p].vers, 0);
+  }
+}
+
+TEST(Generateur, SemerTueursDepuisLaVariante) {
+  std::memset(Variante, 0, sizeof Variante);
+  Variante[1][1].de = 32; Variante[1][1].vers = 28;
+  Variante[1][2].de = 19; Variante[1][2].vers = 23;
+  Variante[1][3].de = 28; Variante[1][3].vers = 19; Variante[1][3].nb_prises = 1;
+  Variante[1][4].de = 14; Variante[1][4].vers = 23;
+  semer_tueurs(40, 3);
+  EXPECT_EQ(Tueurs[1][0].de, 32);
+  EXPECT_EQ(Tueurs[1][0].score, 40 - 290);
+  EXPECT_EQ(Tueurs[1][1].score, -32000);
+  EXPECT_EQ(Tueurs[2][0].de, 19);
+  EXPECT_EQ(Tueurs[2][0].score, 40 + 290);
+  EXPECT_EQ(Tueurs[2][1].score, 32000);
+  EXPECT_EQ(Tueurs[3][0].de, 0);  // a capture empties both
+  EXPECT_EQ(Tueurs[3][0].score, -32000);
+  EXPECT_EQ(Tueurs[4][0].de, 0);  // beyond the limit
+  EXPECT_EQ(Tueurs[4][0].score, 32000);
+  std::memset(Variante, 0, sizeof Variante);
+}
+
+}  // namespace
