@@ -26,7 +26,9 @@ TEST(Plateau, VoisinsNulsExactementAuBord) {
 TEST(Plateau, VoisinsSontReciproques) {
   for (int d = 0; d < 4; ++d)
     for (int s = 1; s <= 50; ++s)
-      if (VOISINS[d][s] != 0) EXPECT_EQ(VOISINS[3 - d][VOISINS[d][s]], s) << d << " " << s;
+      if (VOISINS[d][s] != 0) {
+        EXPECT_EQ(VOISINS[3 - d][VOISINS[d][s]], s) << d << " " << s;
+      }
 }
 
 TEST(Plateau, GeometrieEtNotation) {

@@ -15,7 +15,10 @@ namespace {
 
 std::string texte_prises(const Coup& c) {
   std::string r;
-  for (int k = 0; k < c.nb_prises; ++k) r += (k ? "," : "") + std::string(TEXTE_CASE[c.prises[k]]);
+  for (int k = 0; k < c.nb_prises; ++k) {
+    if (k) r += ',';
+    r += TEXTE_CASE[c.prises[k]];
+  }
   return r;
 }
 
