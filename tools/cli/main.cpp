@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include "board/fen.h"
+#include "board/fichiers.h"
 #include "commandes.h"
 
 namespace {
@@ -88,6 +90,10 @@ int main(int argc, char** argv) {
     afficher_aide();
     return argc < 2 ? 2 : 0;
   }
+  // Data files live beside the program.
+  std::error_code e;
+  const auto dossier = std::filesystem::canonical("/proc/self/exe", e).parent_path();
+  if (!e) repertoire_programme = dossier.string();
   Arguments args(argv + 2, argv + argc);
   for (const Commande& c : registre())
     if (!std::strcmp(c.nom, argv[1])) return c.executer(args);

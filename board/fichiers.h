@@ -1,0 +1,15 @@
+// Data files are named relative to the program folder, and looked up without
+// regard to case, as the program has always spelt "Parametres" and "parametres".
+#pragma once
+#include <string>
+
+// The program folder: the working folder at start-up unless set otherwise.
+inline std::string repertoire_programme;
+
+// The path of a file named relative to the program folder ("Parametres/defaut_dam.par"),
+// each component matched without regard to case where the exact name is absent.
+// A component not found keeps its given spelling, so the result can be created.
+std::string chemin_programme(const std::string& relatif);
+
+// Reads a whole file; false when it cannot be opened or read.
+bool lire_fichier(const std::string& chemin, std::string& contenu);
