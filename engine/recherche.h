@@ -14,5 +14,31 @@ inline uint8_t coups_calmes;               // consecutive positions without capt
 inline int32_t bilan_materiel;             // material won by the root side since the root
 inline int32_t avance_camp, avance_adverse;
 
+inline uint32_t noeuds, noeuds_controle;   // positions visited; max nodes since the last time check
+inline int32_t eval_racine;                // static evaluation of the root
+inline uint8_t meilleur_racine, meilleur_iteration;
+inline int32_t instabilite;
+
+// Game analysis context.
+inline uint8_t mode_analyse;
+inline int32_t dernier_coup_analyse;
+inline int16_t score_coup_partie;
+
+// Time state of one search, in seconds.
+inline int32_t temps_utilise;   // the side's game clock when the move began
+inline int32_t temps_depart;    // clock reading that corresponds to a zero on the side's game clock
+inline int32_t temps_ecoule;
+inline int32_t temps_cible;     // budget of this move
+inline int32_t temps_max;
+inline int32_t temps_limite;    // hard limit on the side's total clock
+
+// Day of the month x 86400 + seconds of the day, from the system clock.
+int32_t horloge_secondes();
+
+// Chooses the computer's move for camp in the position on the board: 100 when
+// there is no move or a side has no piece, 254 for a single legal move (entry 0
+// of the list of ply 1), otherwise the index of the move in the list of ply 1.
+uint8_t reflechir(int camp);
+
 // Sets the root side for the make-move's material count.
 void fixer_camp_racine(int camp);
