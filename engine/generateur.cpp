@@ -1,9 +1,13 @@
 #include "engine/generateur.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "board/captures.h"
 #include "board/plateau.h"
@@ -27,6 +31,128 @@ void vider_emplacement(Coup& c, int p) {
   c.de = 0;
   c.nb_prises = 0;
   c.score = score_vide(p);
+}
+
+// A quick look, with bit masks, at whether the side has any capture at all;
+// most positions have none, and then the capture searches would find nothing.
+// Masks use a padded layout where square s is bit s + (s - 1) / 10: the four
+// directions become shifts of 6, 5, 5 and 6, and the padding bits (0, 11, 22,
+// 33, 44) stop a shift from wrapping round the board's edges.
+struct Masques {
+  uint64_t vides, blancs, noirs, dames;
+};
+
+constexpr uint64_t espacer(uint64_t m) {
+  return (m & 0x7FEull) | ((m >> 11 & 0x3FF) << 12) | ((m >> 21 & 0x3FF) << 23) | ((m >> 31 & 0x3FF) << 34) |
+         ((m >> 41 & 0x3FF) << 45);
+}
+
+Masques masques_damier() {
+  uint64_t vides = 0, blancs = 0, noirs = 0, dames = 0;
+#if defined(__SSE2__)
+  // Four overlapping 16-byte loads cover squares 0..50 without reading past the board.
+  const __m128i zero = _mm_setzero_si128(), un = _mm_set1_epi8(1), deux = _mm_set1_epi8(2);
+  const __m128i trois = _mm_set1_epi8(3), quatre = _mm_set1_epi8(4);
+  const int decalages[4] = {0, 16, 32, 35};
+  for (int d : decalages) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Damier + d));
+    const auto masque = [&](__m128i a) { return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(a))) << d; };
+    vides |= masque(_mm_cmpeq_epi8(v, zero));
+    blancs |= masque(_mm_or_si128(_mm_cmpeq_epi8(v, un), _mm_cmpeq_epi8(v, deux)));
+    noirs |= masque(_mm_or_si128(_mm_cmpeq_epi8(v, trois), _mm_cmpeq_epi8(v, quatre)));
+    dames |= masque(_mm_or_si128(_mm_cmpeq_epi8(v, deux), _mm_cmpeq_epi8(v, quatre)));
+  }
+#else
+  for (int s = 1; s <= 50; ++s) {
+    const uint64_t b = uint64_t{1} << s;
+    if (Damier[s] == VIDE) vides |= b;
+    else if (est_blanc(Damier[s])) blancs |= b;
+    else if (est_noir(Damier[s])) noirs |= b;
+    if (est_dame(Damier[s])) dames |= b;
+  }
+#endif
+  constexpr uint64_t CASES = 0x7FFFFFFFFFFFEull;  // bits 1..50
+  return {espacer(vides & CASES), espacer(blancs & CASES), espacer(noirs & CASES), espacer(dames & CASES)};
+}
+
+// Padded bit of each square, and the square of each padded bit (0 for padding).
+constexpr auto BIT_CASE = [] {
+  std::array<uint8_t, 51> t{};
+  for (int s = 1; s <= 50; ++s) t[s] = static_cast<uint8_t>(s + (s - 1) / 10);
+  return t;
+}();
+constexpr auto CASE_BIT = [] {
+  std::array<uint8_t, 64> t{};
+  for (int s = 1; s <= 50; ++s) t[BIT_CASE[s]] = static_cast<uint8_t>(s);
+  return t;
+}();
+
+// The pieces of the side that can make a first jump: only they need the
+// capture searches, the others would find nothing and change nothing.
+uint64_t preneurs(int camp, const Masques& m) {
+  const uint64_t miens = camp == 1 ? m.noirs : m.blancs;
+  const uint64_t autres = camp == 1 ? m.blancs : m.noirs;
+  const uint64_t v = m.vides;
+  uint64_t r = miens & (((autres << 6) & (v << 12)) | ((autres << 5) & (v << 10)) | ((autres >> 5) & (v >> 10)) |
+                        ((autres >> 6) & (v >> 12)));
+  // Kings also jump from a distance.
+  for (uint64_t b = miens & m.dames & ~r; b; b &= b - 1) {
+    const int s = CASE_BIT[__builtin_ctzll(b)];
+    for (int d = 0; d < 4; ++d) {
+      int n = VOISINS[d][s];
+      while (Damier[n] == VIDE) n = VOISINS[d][n];
+      if (est_adverse(Damier[n]) && Damier[VOISINS[d][n]] == VIDE) {
+        r |= b & (~b + 1);
+        break;
+      }
+    }
+  }
+  return r;
+}
+
+// Calls f(square) for the pieces of a mask in the visiting order: white from
+// 50 down to 6, then 3, 4, 1, 2, 5; black the reverse.
+template <class F>
+void pour_chaque_piece(int camp, uint64_t masque, F f) {
+  constexpr uint64_t RANG_HAUT = 0x3Eull;  // squares 1..5
+  if (camp == 1) {
+    for (int k = 50; k >= 46; --k)
+      if (masque >> BIT_CASE[ordre_cases[k]] & 1) f(ordre_cases[k]);
+    for (uint64_t b = masque & ~RANG_HAUT; b; b &= b - 1) f(CASE_BIT[__builtin_ctzll(b)]);
+  } else {
+    for (uint64_t b = masque & ~RANG_HAUT; b;) {
+      const int i = 63 - __builtin_clzll(b);
+      f(CASE_BIT[i]);
+      b ^= uint64_t{1} << i;
+    }
+    for (int k = 46; k <= 50; ++k)
+      if (masque >> BIT_CASE[ordre_cases[k]] & 1) f(ordre_cases[k]);
+  }
+}
+
+inline void ajouter_simple(int de, int vers, int p) {
+  uint16_t& n = nb_coups[p];
+  if (n >= MAX_COUPS) return;
+  Coup& c = listes_coups[p][n++];
+  c.de = static_cast<uint8_t>(de);
+  c.vers = static_cast<uint8_t>(vers);
+  c.nb_prises = 0;
+  c.score = 0;
+}
+
+void ajouter_simples(int s) {
+  const int p = etage;
+  const uint8_t b = Damier[s];
+  if (b == PION_NOIR) {
+    if (Damier[VOISINS[2][s]] == VIDE) ajouter_simple(s, VOISINS[2][s], p);
+    if (Damier[VOISINS[3][s]] == VIDE) ajouter_simple(s, VOISINS[3][s], p);
+  } else if (b == PION_BLANC) {
+    if (Damier[VOISINS[0][s]] == VIDE) ajouter_simple(s, VOISINS[0][s], p);
+    if (Damier[VOISINS[1][s]] == VIDE) ajouter_simple(s, VOISINS[1][s], p);
+  } else {
+    for (int d = 0; d < 4; ++d)
+      for (int t = VOISINS[d][s]; Damier[t] == VIDE; t = VOISINS[d][t]) ajouter_simple(s, t, p);
+  }
 }
 
 void ordonner_prises(int n) {
@@ -96,59 +222,29 @@ void prise_dame(int s, int dir_arrivee, int profondeur_prise) { CapturesMoteur::
 
 int generer_coups(int camp) {
   const int p = etage;
+  const int c = camp == 1 ? 1 : 0;
   nb_coups[p] = 0;
   max_prises = 0;
   chemin_prises[1] = 0;
-  uint8_t pieces[NB_CASES];
-  int nb_pieces = 0;
-
-  if (camp == 1) {
-    codes_adverses[0] = PION_BLANC;
-    codes_adverses[1] = DAME_BLANCHE;
-    for (int k = 1; k <= 50; ++k) {
-      const int s = ordre_cases[51 - k];
+  codes_adverses[0] = c ? PION_BLANC : PION_NOIR;
+  codes_adverses[1] = c ? DAME_BLANCHE : DAME_NOIRE;
+  const Masques m = masques_damier();
+  if (const uint64_t prenantes = preneurs(c, m)) {
+    pour_chaque_piece(c, prenantes, [](int s) {
       const uint8_t b = Damier[s];
-      if (b <= 2) continue;
       case_origine = static_cast<uint8_t>(s);
-      if (b == PION_NOIR) CapturesMoteur::pion(s, 1);
+      if (b == PION_BLANC || b == PION_NOIR) CapturesMoteur::pion(s, 1);
       else CapturesMoteur::dame(s, 7, 1);
       Damier[s] = b;
-      pieces[nb_pieces++] = static_cast<uint8_t>(s);
+    });
+    if (nb_coups[p] > 0) {
+      ordonner_prises(nb_coups[p]);
+      return nb_coups[p];
     }
-  } else {
-    codes_adverses[0] = PION_NOIR;
-    codes_adverses[1] = DAME_NOIRE;
-    for (int k = 1; k <= 50; ++k) {
-      const int s = ordre_cases[k];
-      const uint8_t b = Damier[s];
-      if (b != PION_BLANC && b != DAME_BLANCHE) continue;
-      case_origine = static_cast<uint8_t>(s);
-      if (b == PION_BLANC) CapturesMoteur::pion(s, 1);
-      else CapturesMoteur::dame(s, 7, 1);
-      Damier[s] = b;
-      pieces[nb_pieces++] = static_cast<uint8_t>(s);
-    }
+    // Every capture found was longer than a move can hold: the side plays on
+    // with its ordinary moves, as when none was found.
   }
-
-  if (nb_coups[p] > 0) {
-    ordonner_prises(nb_coups[p]);
-    return nb_coups[p];
-  }
-
-  for (int i = 0; i < nb_pieces; ++i) {
-    const int s = pieces[i];
-    const uint8_t b = Damier[s];
-    if (b == PION_NOIR) {
-      if (Damier[VOISINS[2][s]] == VIDE) ajouter_coup(s, VOISINS[2][s], p);
-      if (Damier[VOISINS[3][s]] == VIDE) ajouter_coup(s, VOISINS[3][s], p);
-    } else if (b == PION_BLANC) {
-      if (Damier[VOISINS[0][s]] == VIDE) ajouter_coup(s, VOISINS[0][s], p);
-      if (Damier[VOISINS[1][s]] == VIDE) ajouter_coup(s, VOISINS[1][s], p);
-    } else {
-      for (int d = 0; d < 4; ++d)
-        for (int t = VOISINS[d][s]; Damier[t] == VIDE; t = VOISINS[d][t]) ajouter_coup(s, t, p);
-    }
-  }
+  pour_chaque_piece(c, c ? m.noirs : m.blancs, ajouter_simples);
   ordonner_simples(nb_coups[p]);
   return nb_coups[p];
 }
