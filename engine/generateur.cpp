@@ -140,19 +140,27 @@ inline void ajouter_simple(int de, int vers, int p) {
   c.score = 0;
 }
 
-void ajouter_simples(int s) {
+// Ordinary moves of the side, piece by piece in the visiting order; a man
+// tries its left then its right forward square, a king slides in the four
+// directions, nearest squares first.
+void generer_simples(int c, const Masques& m) {
   const int p = etage;
-  const uint8_t b = Damier[s];
-  if (b == PION_NOIR) {
-    if (Damier[VOISINS[2][s]] == VIDE) ajouter_simple(s, VOISINS[2][s], p);
-    if (Damier[VOISINS[3][s]] == VIDE) ajouter_simple(s, VOISINS[3][s], p);
-  } else if (b == PION_BLANC) {
-    if (Damier[VOISINS[0][s]] == VIDE) ajouter_simple(s, VOISINS[0][s], p);
-    if (Damier[VOISINS[1][s]] == VIDE) ajouter_simple(s, VOISINS[1][s], p);
-  } else {
-    for (int d = 0; d < 4; ++d)
-      for (int t = VOISINS[d][s]; Damier[t] == VIDE; t = VOISINS[d][t]) ajouter_simple(s, t, p);
-  }
+  const uint64_t miens = c ? m.noirs : m.blancs;
+  const uint64_t dames = miens & m.dames, hommes = miens & ~m.dames;
+  // Forward steps are 6 and 5 bits for white (towards square 1), 5 and 6 for black.
+  const int pas_gauche = c ? -5 : 6, pas_droite = c ? -6 : 5;
+  const uint64_t gauche = c ? hommes & (m.vides >> 5) : hommes & (m.vides << 6);
+  const uint64_t droite = c ? hommes & (m.vides >> 6) : hommes & (m.vides << 5);
+  pour_chaque_piece(c, gauche | droite | dames, [&](int s) {
+    const int i = BIT_CASE[s];
+    if (dames >> i & 1) {
+      for (int d = 0; d < 4; ++d)
+        for (int t = VOISINS[d][s]; Damier[t] == VIDE; t = VOISINS[d][t]) ajouter_simple(s, t, p);
+      return;
+    }
+    if (gauche >> i & 1) ajouter_simple(s, CASE_BIT[i - pas_gauche], p);
+    if (droite >> i & 1) ajouter_simple(s, CASE_BIT[i - pas_droite], p);
+  });
 }
 
 void ordonner_prises(int n) {
@@ -244,7 +252,7 @@ int generer_coups(int camp) {
     // Every capture found was longer than a move can hold: the side plays on
     // with its ordinary moves, as when none was found.
   }
-  pour_chaque_piece(c, c ? m.noirs : m.blancs, ajouter_simples);
+  generer_simples(c, m);
   ordonner_simples(nb_coups[p]);
   return nb_coups[p];
 }
