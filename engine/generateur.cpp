@@ -257,6 +257,26 @@ int generer_coups(int camp) {
   return nb_coups[p];
 }
 
+int compter_coups(int camp) {
+  const int c = camp == 1 ? 1 : 0;
+  codes_adverses[0] = c ? PION_BLANC : PION_NOIR;
+  codes_adverses[1] = c ? DAME_BLANCHE : DAME_NOIRE;
+  const Masques m = masques_damier();
+  if (preneurs(c, m) != 0) return generer_coups(camp);
+  nb_coups[etage] = 0;
+  max_prises = 0;
+  const uint64_t miens = c ? m.noirs : m.blancs;
+  const uint64_t hommes = miens & ~m.dames;
+  int n = c ? __builtin_popcountll(hommes & (m.vides >> 5)) + __builtin_popcountll(hommes & (m.vides >> 6))
+            : __builtin_popcountll(hommes & (m.vides << 6)) + __builtin_popcountll(hommes & (m.vides << 5));
+  for (uint64_t b = miens & m.dames; b; b &= b - 1) {
+    const int s = CASE_BIT[__builtin_ctzll(b)];
+    for (int d = 0; d < 4; ++d)
+      for (int t = VOISINS[d][s]; Damier[t] == VIDE; t = VOISINS[d][t]) ++n;
+  }
+  return n < MAX_COUPS ? n : MAX_COUPS;
+}
+
 int lister_coups(int camp) {
   etage = 1;
   preparer_listes();

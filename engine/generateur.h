@@ -40,6 +40,10 @@ inline Coup Refutations[MAX_ETAGES + 1];
 void preparer_listes();
 int generer_coups(int camp);   // camp 1: black to move, anything else white
 int lister_coups(int camp);    // ply 1, outside the search
+// The number of legal moves at ply etage. When a capture is possible it is
+// generer_coups itself; otherwise only counts, leaving the list unwritten
+// and max_prises at 0.
+int compter_coups(int camp);
 void prise_pion(int s, int profondeur_prise);
 void prise_dame(int s, int dir_arrivee, int profondeur_prise);
 void ajouter_coup(int de, int vers, int p);

@@ -23,8 +23,11 @@ int compter_uniques(int p, int n) {
 
 uint64_t noeud(int depth, int camp, int p, const OptionsPerft& o) {
   etage = static_cast<int8_t>(p);
+  if (depth == 1 && o.comptage_bloc) {
+    const int n = compter_coups(camp);
+    return static_cast<uint64_t>(o.unique ? compter_uniques(p, n) : n);
+  }
   const int n = generer_coups(camp);
-  if (depth == 1 && o.comptage_bloc) return static_cast<uint64_t>(o.unique ? compter_uniques(p, n) : n);
   const bool doubles_possibles = o.unique && max_prises >= 2;
   EtatNoeud sauve;
   sauver_noeud(sauve);
