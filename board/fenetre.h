@@ -21,6 +21,7 @@ class InterfaceFenetre {
   virtual void vider_calcul() {}
   virtual void ajouter_ligne_calcul(const std::string& ligne) { (void)ligne; }
   virtual void ligne_racine(int rang, const std::string& ligne) { (void)rang; (void)ligne; }
+  virtual void vider_racine() {}
 
   // Game list (ListBox1), one line per full move.
   virtual void liste_partie_vider() {}
@@ -51,6 +52,7 @@ class FenetreMemoire : public InterfaceFenetre {
   void vider_calcul() override { calcul.clear(); }
   void ajouter_ligne_calcul(const std::string& ligne) override { calcul.push_back(ligne); }
   void ligne_racine(int rang, const std::string& ligne) override;
+  void vider_racine() override { racine.clear(); }
   void liste_partie_vider() override { liste_partie.clear(); selection = -1; }
   void liste_partie_ecrire(int rang, const std::string& ligne) override;
   void liste_partie_tronquer(int nb_lignes) override;

@@ -30,6 +30,13 @@ void regler_affichage_pendules() {
 
 }  // namespace
 
+void mettre_pendule(int32_t secondes) {
+  if (reflexion_adverse) return;
+  (trait == 0 ? pendule_blanc : pendule_noir) = secondes;
+  regler_affichage_pendules();
+  fenetre().afficher_pendules();
+}
+
 void enregistrer_demi_coup() {
   if (demi_coup >= NB_ENTREES_PARTIE) return;
   EntreePartie& e = Partie[demi_coup];

@@ -47,6 +47,10 @@ inline uint8_t case_arrivee;
 inline int32_t pendule_blanc, pendule_noir;
 inline int32_t min_blanc, sec_blanc, min_noir, sec_noir;
 
+// The computer's clock while it thinks: its side's committed total becomes
+// secondes and is shown; nothing while thinking on the opponent's time.
+void mettre_pendule(int32_t secondes);
+
 void enregistrer_demi_coup();
 void charger_demi_coup();
 void afficher_coup(int arrivee);
