@@ -32,6 +32,14 @@ inline int32_t temps_cible;     // budget of this move
 inline int32_t temps_max;
 inline int32_t temps_limite;    // hard limit on the side's total clock
 
+int16_t chercher_max(int16_t alpha, int16_t beta, int p);
+int16_t chercher_min(int16_t alpha, int16_t beta, int p);
+void noter_variante(const Coup& coup, int p);
+// Refreshes the engine output: depth, nodes, time, speed, score, principal variation.
+void afficher_recherche(int16_t score);
+// The time check of the nodes: may set arret_recherche.
+void controle_recherche();
+
 // Day of the month x 86400 + seconds of the day, from the system clock.
 int32_t horloge_secondes();
 

@@ -1,0 +1,170 @@
+#include <cstring>
+
+#include "board/etat_global.h"
+#include "board/fenetre.h"
+#include "board/partie.h"
+#include "board/plateau.h"
+#include "engine/bibliotheque.h"
+#include "engine/generateur.h"
+#include "engine/hachage.h"
+#include "engine/hasard.h"
+#include "engine/jouer.h"
+#include "engine/recherche.h"
+#include "evaluation/evaluation.h"
+
+namespace {
+
+int32_t pendule_de(int camp) { return camp == 0 ? pendule_blanc : pendule_noir; }
+
+void budget_temps() {
+  const int n = demi_coup, k = n / 50;
+  const int32_t t = temps_niveau;
+  if (mode_analyse) {
+    temps_cible = t / 50;
+  } else {
+    if (n < 100) temps_cible = (t - temps_utilise) / (100 - n);
+    else temps_cible = ((k + 1) * t / 2 - temps_utilise) / ((k + 1) * 50 - n);
+    temps_cible = temps_cible * 9 / 10;
+    if (temps_cible < 1 && t != 50) temps_cible = 1;
+    if (t / 150 > temps_cible && t / 150 + temps_utilise < temps_niveau_max) temps_cible = t / 150;
+  }
+  if (t / 10 < temps_cible) temps_cible = t / 10;
+  temps_max = 5 * temps_cible;
+  temps_limite = n < 100 ? temps_niveau_max : (n + 1) * temps_niveau_max / 100;
+  if (t == 32000 || reflexion_adverse) temps_cible = temps_max = 3200000;
+}
+
+// A legal book move for the side, chosen at random among the candidates, or -1.
+int coup_de_bibliotheque(int n_racine) {
+  const bool debut = demi_coup < 3 && nb_par_code[PION_BLANC] == 20 && nb_par_code[PION_NOIR] == 20;
+  if (!bibliotheques_actives || !(debut || (demi_coup >= 3 && demi_coup <= 41))) return -1;
+  consulter_bibliotheque();
+  int choix[MAX_COUPS * 20];
+  int nb = 0;
+  const Coup* l = liste(1);
+  for (int i = 0; i < n_racine; ++i)
+    for (int c = 0; c < coups_bibliotheque.nombre; ++c)
+      if (l[i].de == coups_bibliotheque.de[c] && l[i].vers == coups_bibliotheque.vers[c]) choix[nb++] = i;
+  if (nb == 0) return -1;
+  return choix[hasard_15() % nb];
+}
+
+}  // namespace
+
+uint8_t reflechir(int camp) {
+  int alpha = -32000, beta = 32000;
+  bool recherche_a_refaire = false;
+  Damier[0] = BORD;
+  preparer_listes();
+  if (!reflexion_adverse) {
+    temps_utilise = pendule_de(camp);
+    temps_depart = horloge_secondes() - temps_utilise;
+  }
+  calculer_cles();
+  vider_tueurs();
+  vider_refutations();
+  budget_temps();
+  meilleur_racine = meilleur_iteration = 0;
+  std::memset(Variante, 0, sizeof Variante);
+  noeuds = 0;
+  compter_pieces();
+  preparer_evaluation();
+  if (nb_par_code[1] + nb_par_code[2] == 0 || nb_par_code[3] + nb_par_code[4] == 0) return 100;
+
+  std::memset(nb_coups + 1, 0, sizeof nb_coups - sizeof nb_coups[0]);
+  std::memset(chemin_prises + 1, 0, 14);
+  std::memset(prises_chemin + 1, 0, sizeof prises_chemin - 1);
+  fixer_camp_racine(camp);
+  arret_recherche = 0;
+  etage = 1;
+  coups_calmes = 0;
+  instabilite = 0;
+  etat_evaluation.somme_cases = calculer_somme_cases(camp);
+  etat_evaluation.ecart_tempo = calculer_tempo(camp);
+  calculer_zones(camp);
+  bilan_materiel = 0;
+  eval_racine = evaluer(camp, -32000, 32000);
+
+  const int n_racine = generer_coups(camp);
+  if (n_racine == 0) return 100;
+  if (n_racine == 1 && !(mode_analyse && demi_coup == dernier_coup_analyse)) {
+    if (mode_analyse) score_recherche = 32001;
+    if (!reflexion_adverse) return 254;
+  }
+  const int livre = coup_de_bibliotheque(n_racine);
+  if (livre >= 0) return static_cast<uint8_t>(livre);
+
+  const uint8_t calmes_racine = coups_calmes;
+  uint8_t comptes_racine[sizeof etat_evaluation.comptes];
+  std::memcpy(comptes_racine, etat_evaluation.comptes, sizeof comptes_racine);
+  const uint32_t cle1_racine = cle1, cle2_racine = cle2;
+  fenetre().vider_racine();
+  score_coup_partie = static_cast<int16_t>(-score_recherche);
+  int limite = 35;
+
+  for (profondeur = 1; profondeur < 31; ++profondeur) {
+    EtatNoeud sauve;
+    sauver_noeud(sauve);
+    const uint8_t prises_sauvees = max_prises;
+    ajustement_racine = 0;
+    noeuds_controle = 0;
+    bilan_materiel = 0;
+    std::memcpy(etat_evaluation.comptes, comptes_racine, sizeof comptes_racine);
+    cle1 = cle1_racine;
+    cle2 = cle2_racine;
+    meilleur_iteration = 0;
+
+    int s = chercher_max(static_cast<int16_t>(alpha), static_cast<int16_t>(beta), 1);
+
+    suivre_variante = 1;
+    restaurer_noeud(sauve);
+    max_prises = prises_sauvees;
+    coups_calmes = calmes_racine;
+
+    if (recherche_a_refaire && (s <= alpha || s >= beta)) {
+      instabilite = 1;
+      recherche_a_refaire = false;
+      alpha = -32000;
+      beta = 32000;
+    } else if (alpha < s && s < beta) {
+      instabilite = 0;
+      recherche_a_refaire = false;
+      if (s > -31000) alpha = s - 250;
+      if (s < 31000) beta = s + 250;
+    } else if (s <= alpha) {
+      --profondeur;
+      instabilite = s > -30000 ? instabilite + 1 : 0;
+      recherche_a_refaire = true;
+      alpha = -32000;
+      beta = s + 250;
+    } else {
+      --profondeur;
+      instabilite = s < 30000 ? instabilite + 1 : 0;
+      recherche_a_refaire = true;
+      alpha = s - 250;
+      beta = 32000;
+    }
+
+    if (arret_recherche) {
+      meilleur_racine = meilleur_iteration;
+      s = abandon_recherche ? 0 : score_recherche;
+    }
+    score_recherche = static_cast<int16_t>(s);
+    if (reflexion_adverse) afficher_recherche(static_cast<int16_t>(s));
+    limite = limite - 4 > profondeur ? limite - 4 : profondeur;
+    semer_tueurs(static_cast<int16_t>(s), limite);
+    fenetre().traiter_messages();
+
+    const bool temps_passe = !reflexion_adverse && temps_ecoule - temps_utilise > temps_cible && instabilite != 1 && profondeur > 5;
+    const bool niveau_fixe = !reflexion_adverse && profondeur >= 2 && profondeur <= 6 && temps_niveau == profondeur - 1;
+    const bool gain = !reflexion_adverse && s > 30000 && instabilite != 1;
+    const bool analyse_perdue = mode_analyse && s < -30000 && instabilite != 1;
+    if (temps_passe || arret_recherche || niveau_fixe || gain || analyse_perdue) {
+      if (!reflexion_adverse) temps_utilise = temps_ecoule;
+      if (arret_recherche && !temps_passe && abandon_recherche) return 0;
+      return meilleur_racine;
+    }
+  }
+  if (!reflexion_adverse) temps_utilise = temps_ecoule;
+  return meilleur_racine;
+}
