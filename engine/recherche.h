@@ -40,6 +40,13 @@ void afficher_recherche(int16_t score);
 // The time check of the nodes: may set arret_recherche.
 void controle_recherche();
 
+// Deepest iteration of the driver (30 in play; the command line may ask for less).
+inline int32_t profondeur_limite = 30;
+
+// Loads what the engine reads at start-up: key tables and transposition table,
+// opening books, learned positions, evaluation parameters, endgame databases.
+void initialiser_moteur();
+
 // Day of the month x 86400 + seconds of the day, from the system clock.
 int32_t horloge_secondes();
 

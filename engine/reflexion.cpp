@@ -4,7 +4,9 @@
 #include "board/fenetre.h"
 #include "board/partie.h"
 #include "board/plateau.h"
+#include "engine/apprises.h"
 #include "engine/bibliotheque.h"
+#include "engine/finales.h"
 #include "engine/generateur.h"
 #include "engine/hachage.h"
 #include "engine/hasard.h"
@@ -50,6 +52,16 @@ int coup_de_bibliotheque(int n_racine) {
 }
 
 }  // namespace
+
+void initialiser_moteur() {
+  allouer_tables();
+  vider_table();
+  charger_livres();
+  charger_apprises();
+  charger_parametres_defaut();
+  charger_bases();
+  bases_chargees = 1;
+}
 
 uint8_t reflechir(int camp) {
   int alpha = -32000, beta = 32000;
@@ -102,7 +114,7 @@ uint8_t reflechir(int camp) {
   score_coup_partie = static_cast<int16_t>(-score_recherche);
   int limite = 35;
 
-  for (profondeur = 1; profondeur < 31; ++profondeur) {
+  for (profondeur = 1; profondeur < 31 && profondeur <= profondeur_limite; ++profondeur) {
     EtatNoeud sauve;
     sauver_noeud(sauve);
     const uint8_t prises_sauvees = max_prises;
