@@ -5,6 +5,7 @@
 #include "board/plateau.h"
 #include "engine/generateur.h"
 #include "engine/recherche.h"
+#include "evaluation/evaluation.h"
 
 void fixer_camp_racine(int camp) {
   camp_racine = static_cast<uint8_t>(camp);
@@ -25,6 +26,9 @@ void sauver_noeud(EtatNoeud& e) {
   e.ajustement_racine = ajustement_racine;
   e.bilan_materiel = bilan_materiel;
   e.prolongation = prolongation;
+  e.somme_cases = etat_evaluation.somme_cases;
+  e.ecart_tempo = etat_evaluation.ecart_tempo;
+  std::memcpy(e.comptes, etat_evaluation.comptes, sizeof e.comptes);
 }
 
 void restaurer_noeud(const EtatNoeud& e) {
@@ -34,6 +38,9 @@ void restaurer_noeud(const EtatNoeud& e) {
   ajustement_racine = e.ajustement_racine;
   bilan_materiel = e.bilan_materiel;
   prolongation = e.prolongation;
+  etat_evaluation.somme_cases = e.somme_cases;
+  etat_evaluation.ecart_tempo = e.ecart_tempo;
+  std::memcpy(etat_evaluation.comptes, e.comptes, sizeof e.comptes);
 }
 
 void jouer_coup(int i) {
@@ -42,11 +49,13 @@ void jouer_coup(int i) {
   const uint8_t b = Damier[f];
   const bool blanc_joue = b <= DAME_BLANCHE;
   const int signe = (blanc_joue ? 0 : 1) == camp_racine ? 1 : -1;  // + when the root side moves
+  suivre_deplacement(b, f, t);
   Damier[f] = VIDE;
 
   for (int k = 0; k < c.nb_prises; ++k) {
     const int s = c.prises[k];
     const uint8_t a = Damier[s];
+    suivre_prise(a, s);
     bilan_materiel += signe * (est_dame(a) ? 3 : 1);
     --nb_par_code[a];
     Damier[s] = VIDE;
@@ -62,8 +71,10 @@ void jouer_coup(int i) {
                                               : (bilan_materiel >= -4 && bilan_materiel <= 0);
     if (sans_dame && bilan_proche && etage - prises_chemin[etage + 1] - ajustement_racine > profondeur - 2)
       prolongation = 2;
+    suivre_promotion(b, t);
     Damier[t] = static_cast<uint8_t>(b + 1);
     bilan_materiel += 2 * signe;
     ++nb_par_code[b + 1];
   }
+  etat_evaluation.case_arrivee = static_cast<uint8_t>(t);
 }

@@ -10,6 +10,10 @@ struct EtatNoeud {
   int32_t ajustement_racine;
   int32_t bilan_materiel;
   int16_t prolongation;
+  // Evaluation sums and counts kept by jouer_coup.
+  int32_t somme_cases;
+  int32_t ecart_tempo;
+  uint8_t comptes[12];
 };
 
 void sauver_noeud(EtatNoeud& e);

@@ -1,0 +1,239 @@
+// The shot catalogue for positions without kings: combinations of the side to
+// move, counted in units (1 a minor chance, 10 a shot that usually wins
+// material, 100 a decisive combination).
+//
+// Each shape is written once for white, with its squares given relative to
+// an anchor man as (rows, columns) steps on the board seen from white (rows
+// grow downwards, towards white's back row), and instantiated on the anchors
+// listed. A square that falls off the board is never empty and never holds a
+// man. Black's catalogue is white's read on the rotated board (s -> 51 - s,
+// colours exchanged) plus three statements of its own.
+#include <algorithm>
+
+#include "evaluation/evaluation.h"
+#include "evaluation/vue.h"
+
+namespace {
+
+// The square dr rows and dc columns away from a, 0 off the board.
+constexpr int R(int a, int dr, int dc) { return case_en(rangee_case(a) + dr, colonne_case(a) + dc); }
+constexpr uint64_t Q(int a, int dr, int dc) { return uint64_t{1} << R(a, dr, dc); }
+
+// Shot on 11 and 16 against 2.
+int coup_11_16(const Vue& v) {
+  if (!(v.W(M(11, 16)) && v.B(2) && v.O(7))) return 0;
+  if (v.W(17) && !v.W(M(22, 21))) return 0;
+  if (!(v.B(12) && v.X(1) && v.O(18))) return 0;
+  if (v.B(13) && v.O(9)) return 10;
+  if (v.B(22) && v.O(27)) return 10;
+  if (v.B(23)) return v.O(29) ? 10 : 0;
+  if (v.nonB(M(13, 22)) || v.X(M(13, 22))) return 1;
+  return 0;
+}
+
+// A pair on a diagonal: a in front, b behind it (down-left for s = +1,
+// down-right for s = -1). The front man steps to c, the black man on d must
+// take it and lands on a, and b takes back through a to c, going on when a
+// black man stands beyond. With trois, a third man behind b keeps the
+// diagonal closed after the exchange. With lateral, only the sideways
+// continuation from c counts (men near the edge).
+template <int a, int s, bool trois, bool lateral>
+int paire(const Vue& v) {
+  constexpr uint64_t hommes = Q(a, 0, 0) | Q(a, 1, -s) | (trois ? Q(a, 2, -2 * s) : 0);
+  constexpr uint64_t c = Q(a, -1, s), d = Q(a, -2, 2 * s), e = Q(a, -2, 0), f = Q(a, -3, -s);
+  constexpr uint64_t cote = Q(a, 0, 2 * s), derriere_cote = Q(a, 1, 3 * s);
+  if (!(v.W(hommes) && v.O(c) && v.B(d))) return 0;
+  // Another black capture of the man on c would spoil the shot.
+  if ((v.B(e) && v.O(cote)) || (v.B(cote) && v.O(e))) return 0;
+  if (lateral) return v.B(cote) && v.O(derriere_cote) ? 10 : 1;
+  if (v.B(e) && v.O(f)) {
+    constexpr uint64_t g1 = Q(a, -4, -2 * s), g2 = Q(a, -5, -3 * s), h1 = Q(a, -4, 0), h2 = Q(a, -5, s);
+    if ((v.B(g1) && v.O(g2)) || (v.B(h1) && v.O(h2))) return 100;
+    // With the third man the taker cannot be taken back on f.
+    if (trois && !(v.B(Q(a, -4, -2 * s)) && v.O(Q(a, -2, -2 * s)))) return 100;
+    return 10;
+  }
+  if (v.B(cote) && v.O(derriere_cote)) return 10;
+  return 1;
+}
+
+// Two men (a and the man behind it towards -s columns) against two black men
+// on the diagonal ahead, written for 21/26 against 17/12 (s = +1) and read
+// with the columns reversed for the other diagonal (s = -1).
+template <int a, int s>
+int contre_diagonale(const Vue& v) {
+  auto q = [](int dr, int dc) { return Q(a, dr, s * dc); };
+  if (!(v.W(q(0, 0) | q(1, -1)) && v.B(q(-1, 1) | q(-2, 2)))) return 0;
+  // Support: no man in the way of the return capture is left hanging.
+  const bool S = (!v.W(q(1, 3)) || v.W(q(2, 2))) && (!v.W(q(1, 5)) || v.W(q(2, 6))) &&
+                 (!v.W(q(-1, 5)) || v.W(q(-2, 6)));
+  auto cas_ab = [&]() {
+    // (a) through 23, (b) through 22 (squares of the 21/26 instance).
+    if (v.W(q(0, 4)) && v.O(q(-1, 3)) &&
+        (v.X(q(-2, 4) | q(0, 2)) || v.nonB(q(-2, 4) | q(0, 2))))
+      return S ? 100 : 0;
+    if (v.W(q(0, 2)) && v.O(q(0, 4) | q(-1, 3))) {
+      if (v.B(q(-2, 4)) && !(v.W(q(1, 1) | q(2, 0)) && (!v.W(q(1, 3)) || v.W(q(2, 4))))) return 0;
+      return S ? 100 : 0;
+    }
+    return -1;
+  };
+  if (v.B(q(-3, 3)) && v.O(q(-4, 4))) {
+    const int r = cas_ab();
+    if (r >= 0) return r;
+  } else if (v.B(q(-3, 1)) && v.O(q(-4, 0))) {
+    const int r = cas_ab();
+    if (r >= 0) return r;
+  } else if (v.W(q(-2, 4)) && v.O(q(-4, 4) | q(-3, 3))) {
+    if (v.B(q(-4, 2)) && !(v.W(q(-1, 5) | q(0, 6)) && (!v.W(q(-1, 3)) || v.W(q(0, 2))))) return 0;
+    return v.W(q(-3, 5)) ? 0 : 100;
+  }
+  // No combination yet: the black pair is still fixed in front of the two men.
+  if (v.O(q(-1, 3)) && v.W(q(1, 1))) return 10;
+  return v.O(q(0, 2)) ? 1 : 0;
+}
+
+// The long exchange: a with the man behind it against three black men on
+// the diagonal ahead; the man on (-2, 4) offers itself and a takes two.
+template <int a, int s>
+int echange_long(const Vue& v) {
+  auto q = [](int dr, int dc) { return Q(a, dr, s * dc); };
+  if (!(v.W(q(0, 0) | q(1, -1) | q(-2, 4)) && v.B(q(-1, 1) | q(-2, 2) | q(-3, 1)) &&
+        v.O(q(-4, 0) | q(-4, 4) | q(-3, 3))))
+    return 0;
+  // The taker lands on (-4, 0): safe unless a black man can take it there.
+  if (v.nonB(q(-5, 1) | q(-5, -1))) return 10;
+  return 1;
+}
+
+// Edge shots: a on the edge column (s = +1: right edge, -1: left edge)
+// against two black men on the diagonal ahead of it.
+template <int a, int s>
+int tir_bord(const Vue& v) {
+  auto q = [](int dr, int dc) { return Q(a, dr, -s * dc); };
+  if (!(v.W(q(0, 0)) && v.B(q(-1, 1) | q(-2, 2)))) return 0;
+  // The man beside a steps forward; the black front man must take and opens
+  // the diagonal for a.
+  if (v.W(q(0, 2)) && v.O(q(-1, 3))) {
+    if (v.O(q(-2, 0)) && v.O(q(-3, 3) | q(-4, 2))) return 100;
+    if (v.O(q(-2, 0))) return 10;
+    return 1;
+  }
+  return 0;
+}
+
+// Statements on single groups of squares.
+int autres(const Vue& v) {
+  int a = 0;
+  // 17/22/28 with 11 empty against 7, 2 empty: 17-11 7x16, then 22 goes through.
+  if (v.W(M(17, 22, 28)) && v.O(M(11, 2)) && v.B(7)) a += v.O(M(12, 6)) ? 10 : 1;
+  // 17/21 with 8 and 12 empty.
+  if (v.W(M(17, 21)) && v.O(M(8, 12))) a += v.B(M(7, 13)) ? 10 : 1;
+  // 22/27 with 13 and 18 empty.
+  if (v.W(M(22, 27)) && v.O(M(13, 18))) a += v.B(M(12, 9)) ? 10 : 1;
+  // 27/31 with 22 and 18 empty.
+  if (v.W(M(27, 31)) && v.O(M(22, 18))) a += v.B(M(17, 13)) ? 10 : 1;
+  // 21/26 with 17 and 12 empty.
+  if (v.W(M(21, 26)) && v.O(M(17, 12))) a += v.B(M(16, 8)) ? 10 : 1;
+  // 19/23 with 13 and 18 empty.
+  if (v.W(M(19, 23)) && v.O(M(13, 18))) a += v.B(M(12, 9)) ? 10 : 1;
+  // 20/24 with 14 empty.
+  if (v.W(M(20, 24)) && v.O(14)) a += v.B(M(9, 15)) && v.O(3) ? 10 : 1;
+  // 30/34 with 24 empty.
+  if (v.W(M(30, 34)) && v.O(24)) a += v.B(M(19, 25)) && v.O(13) ? 10 : 1;
+  // Without a fixed anchor.
+  // A man on the second row with its promotion squares free: a king next move.
+  if (v.unW(M(6, 7, 8, 9, 10)) && v.O(M(1, 2, 3, 4, 5))) a += 10;
+  // Black's back row left empty.
+  if (v.O(M(1, 2, 3, 4, 5))) a += 1;
+  // The black left edge men cut off: 6, 16 black with 11 empty and a white man on 21.
+  if (v.B(M(6, 16)) && v.O(11) && v.W(21)) a += 10;
+  // The black right edge men cut off likewise.
+  if (v.B(M(15, 25)) && v.O(20) && v.W(30)) a += 10;
+  // A black man on 46..50 is impossible; a white man on the first row means a king to be.
+  if (v.unW(M(11, 12, 13, 14, 15)) && v.O(M(6, 7, 8, 9, 10)) && v.nonB(M(1, 2, 3, 4, 5))) a += 10;
+  // Black men on 22 and 23 both attacked from 27, 28 and 29 with nothing behind.
+  if (v.B(M(22, 23)) && v.W(M(27, 28, 29)) && v.O(M(17, 18, 19))) a += 10;
+  // The black centre pair 23/24 with holes behind.
+  if (v.B(M(23, 24)) && v.W(M(28, 29, 30)) && v.O(M(18, 19, 20))) a += 10;
+  // The black left pair 21/22 with holes behind.
+  if (v.B(M(21, 22)) && v.W(M(26, 27, 28)) && v.O(M(16, 17, 18))) a += 10;
+  // Many black men on the edges against a white centre.
+  if (v.B(M(16, 26)) && v.B(M(15, 25)) && v.W(M(22, 23, 28))) a += 1;
+  return a;
+}
+
+template <int s, bool trois, bool lateral, int... A>
+int instances_paire(const Vue& v) {
+  return (paire<A, s, trois, lateral>(v) + ...);
+}
+template <int s, int... A>
+int instances_diagonale(const Vue& v) {
+  return (contre_diagonale<A, s>(v) + ...);
+}
+template <int s, int... A>
+int instances_echange(const Vue& v) {
+  return (echange_long<A, s>(v) + ...);
+}
+
+// White's catalogue, white to move.
+int catalogue_blanc(const Vue& v) {
+  int a = coup_11_16(v);
+  a += instances_paire<1, false, false, 18, 28, 29, 32, 42, 23, 33, 43, 24, 34, 44>(v);
+  a += instances_paire<1, false, true, 43, 44>(v);
+  a += instances_paire<1, true, false, 17, 27, 37, 18, 28, 38, 19, 29, 39>(v);
+  a += instances_paire<-1, true, false, 12, 22, 32, 13, 23, 33, 14, 24, 34, 27, 37, 18, 28, 38, 19, 29, 39>(v);
+  a += instances_paire<-1, false, false, 42, 43, 44, 30, 40>(v);
+  a += instances_diagonale<1, 21, 31, 22, 32, 23, 33, 27, 28>(v);
+  a += instances_diagonale<-1, 23, 33, 24, 34, 28, 38, 29, 30>(v);
+  a += instances_echange<1, 41, 42, 37, 38, 43, 44, 39, 40, 45, 36>(v);
+  a += echange_long<43, -1>(v);
+  a += tir_bord<25, 1>(v) + tir_bord<35, 1>(v) + tir_bord<26, -1>(v);
+  if (v.W(M(20, 25)) && v.B(9) && v.O(14)) a += v.O(M(15, 4)) ? 10 : 1;
+  a += autres(v);
+  return a;
+}
+
+// Black's own three statements, read on the rotated board (black as white).
+int supplement_noir(const Vue& r) {
+  int a = 0;
+  // The man on 35 behind 30 against 24 and 19: the long shot along the edge.
+  if (r.W(M(30, 35)) && r.B(M(24, 19)) && r.O(M(25, 14))) a += r.O(20) ? 10 : 1;
+  // The left wing 36/41/47 against 32 and 27 with 37 empty.
+  if (r.W(M(36, 41, 47)) && r.B(M(32, 27)) && r.O(37)) a += 10;
+  // The centre man 28 backed by 32 and 33 against 22, 23 with 17 empty.
+  if (r.W(M(28, 32, 33)) && r.B(M(22, 23)) && r.O(17)) a += 1;
+  return a;
+}
+
+int projeter(int a) {
+  if (a > 180) return 180;
+  if (a >= 71) return 150;
+  if (a >= 8) return a + 100;
+  if (a >= 1) return std::min(10 * a + 80, 110);
+  if (a == 0) return 0;
+  if (a >= -7) return std::max(10 * a - 80, -110);
+  if (a >= -70) return a - 100;
+  if (a >= -180) return -150;
+  return -180;
+}
+
+}  // namespace
+
+int motifs_projection(int a) { return projeter(a); }
+
+int evaluer_motifs_vue(const Vue& v, bool blanc_trait) {
+  int a;
+  if (blanc_trait) {
+    a = catalogue_blanc(v);
+  } else {
+    const Vue r = tourner(v);
+    a = -(catalogue_blanc(r) + supplement_noir(r));
+  }
+  return projeter(a);
+}
+
+int16_t evaluer_motifs(int camp) {
+  const int r = evaluer_motifs_vue(vue_damier(), blanc_au_trait(camp, etage));
+  return static_cast<int16_t>(camp == 1 ? -r : r);
+}

@@ -1,0 +1,139 @@
+// Man safety and outposts: each man judged by the squares around it, and the
+// two outposts (white on 24, black on 27) by their supporters and attackers.
+// Written once for a white man; a black man reads the same rules through the
+// rotation s -> 51 - s.
+#include <algorithm>
+
+#include "evaluation/evaluation.h"
+#include "evaluation/vue.h"
+
+namespace {
+
+bool vide(int s) { return s != 0 && Damier[s] == VIDE; }
+bool vide_ou_hors(int s) { return s == 0 || Damier[s] == VIDE; }
+
+// Change to a white-positive accumulator caused by the man of colour noir on
+// i; j is i as a white man would see it.
+template <bool NOIR>
+int securite_pion(int i) {
+  constexpr uint8_t ami = NOIR ? PION_NOIR : PION_BLANC;
+  constexpr uint8_t ennemi = NOIR ? PION_BLANC : PION_NOIR;
+  constexpr int dFG = NOIR ? BAS_DROITE : HAUT_GAUCHE, dFD = NOIR ? BAS_GAUCHE : HAUT_DROITE;
+  constexpr int dBG = NOIR ? HAUT_DROITE : BAS_GAUCHE, dBD = NOIR ? HAUT_GAUCHE : BAS_DROITE;
+  constexpr int avant = NOIR ? 10 : -10;
+  const int j = NOIR ? 51 - i : i;
+  const int FG = VOISINS[dFG][i], FD = VOISINS[dFD][i], BG = VOISINS[dBG][i], BD = VOISINS[dBD][i];
+  const int FGFG = VOISINS[dFG][FG], FDFD = VOISINS[dFD][FD];
+  const int devant2 = i + avant;
+  int a = 0;
+
+  // Holes behind.
+  if (vide(BG)) {
+    a -= 2;
+    if (vide(VOISINS[dBG][BG])) a -= 3;
+    if (vide(BD)) a -= 2;
+  }
+  if (vide(BD)) {
+    a -= 2;
+    if (vide(VOISINS[dBD][BD])) a -= 3;
+    if (vide(BG)) a -= 2;
+  }
+  // The tip of a wedge with nothing behind it.
+  if (j > 15 && Damier[FG] == ami && Damier[FD] == ami && vide(BG) && vide(BD) && vide_ou_hors(FGFG) &&
+      vide_ou_hors(FDFD) && vide(devant2)) {
+    a -= 18;
+    if (etat_evaluation.phase_racine == 3) a -= 18;
+    const int g2 = FG + avant, d2 = FD + avant;
+    if (g2 >= 1 && g2 <= 50 && d2 >= 1 && d2 <= 50 && Damier[g2] == ennemi && Damier[d2] == ennemi) a -= 15;
+  }
+  // Attacks and free squares in front.
+  int g = 0;
+  if (vide(FG)) {
+    if (Damier[BD] == ennemi) a -= 50;
+    else g += 2;
+  } else if (Damier[FG] == ennemi && j != 24 && vide(BD)) {
+    a -= 50;
+  }
+  if (vide(FD)) {
+    if (Damier[BG] == ennemi) a -= 50;
+    else g += 2;
+  } else if (Damier[FD] == ennemi && j != 24) {
+    if (vide(BG)) a -= 50;
+  } else if (j < 35 && g == 0 && vide(BG) && vide(BD)) {
+    a -= 10;
+  }
+  a += g;
+  // Open front.
+  if (g == 4 && j > 15 && j < 35) {
+    int k = 0;
+    if (Damier[FGFG] != ennemi) a += 5; else ++k;
+    if (Damier[FDFD] != ennemi) a += 5; else ++k;
+    if (k > 0 && Damier[devant2] == ennemi && vide(BG) && vide(BD)) {
+      a -= 5;
+      if (k == 2) a -= 15;
+    }
+  }
+  return NOIR ? -a : a;
+}
+
+// Value of the outpost of the colour noir, measured for that colour, or 0.
+// Squares are named as for the white outpost on 24.
+template <bool NOIR>
+int avant_poste(bool au_trait) {
+  constexpr uint8_t ami = NOIR ? PION_NOIR : PION_BLANC;
+  constexpr uint8_t ennemi = NOIR ? PION_BLANC : PION_NOIR;
+  auto q = [](int s) { return NOIR ? 51 - s : s; };
+  auto A = [&](int s) { return Damier[q(s)] == ami; };
+  auto E = [&](int s) { return Damier[q(s)] == ennemi; };
+  auto O = [&](int s) { return Damier[q(s)] == VIDE; };
+  if (!A(24) || !O(30)) return 0;
+
+  int t = 0, k = 0;
+  for (int s : {35, 40, 44, 45, 49, 50}) t += A(s);
+  for (int s : {19, 14, 10, 9, 3, 4, 5}) k += E(s);
+  int v;
+  if (t >= k) {
+    v = k >= 3 ? 50 : k == 2 ? 55 : k == 1 ? 60 : 67;
+    if (E(2)) {
+      v -= 10;
+      if (E(8) && E(13)) v -= 20;
+      else if (E(8)) v -= 5;
+      else if (E(13)) v -= 5;
+    }
+    if (A(32) && O(28) && O(29) && O(33) && (E(22) || E(23))) v -= 70;
+    if (!E(25)) v /= 2;
+    if (E(20) && E(15)) v /= 2;
+    if (O(20) && O(19) && O(14) && O(9) && !O(10)) v += 20;
+    if (E(4)) v -= 5;
+  } else {
+    v = k >= 3 ? -20 : k == 2 ? -23 : -25;
+    if (E(13) && E(8) && E(2)) v -= 30;
+    if (E(4)) v -= 5;
+  }
+  // Locked outpost.
+  if (A(29) && A(33) && E(15) && E(14) && E(13) && !O(25) && O(19) && O(20) && O(9) && O(18)) {
+    if (au_trait) v += 80;
+    else if (E(25) && O(35) && O(40) && O(45) && O(44)) v -= 35;
+  }
+  return v;
+}
+
+}  // namespace
+
+int16_t evaluer_securite(int camp) {
+  int a = 0;
+  for (int i = 2; i <= 49; ++i) {
+    if (!cases_interieures[i]) continue;
+    if (Damier[i] == PION_BLANC && i > 10) a += securite_pion<false>(i);
+    else if (Damier[i] == PION_NOIR && i < 41) a += securite_pion<true>(i);
+  }
+  a = std::clamp(a, -70, 70);
+  return static_cast<int16_t>(camp == 1 ? -a : a);
+}
+
+int16_t evaluer_avant_postes(int camp) {
+  const bool blanc_trait = blanc_au_trait(camp, etage);
+  int c = avant_poste<false>(blanc_trait) - avant_poste<true>(!blanc_trait);
+  c = std::clamp(2 * c, -90, 90);
+  return static_cast<int16_t>(camp == 1 ? -c : c);
+}
