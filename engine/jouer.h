@@ -14,6 +14,7 @@ struct EtatNoeud {
   int32_t somme_cases;
   int32_t ecart_tempo;
   uint8_t comptes[12];
+  uint32_t cle1, cle2;  // hash keys
 };
 
 void sauver_noeud(EtatNoeud& e);

@@ -48,7 +48,7 @@ int coup_de_bibliotheque(int n_racine) {
     for (int c = 0; c < coups_bibliotheque.nombre; ++c)
       if (l[i].de == coups_bibliotheque.de[c] && l[i].vers == coups_bibliotheque.vers[c]) choix[nb++] = i;
   if (nb == 0) return -1;
-  return choix[hasard_15() % nb];
+  return choix[hasard15() % nb];
 }
 
 }  // namespace

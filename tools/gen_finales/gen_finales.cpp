@@ -1,0 +1,304 @@
+// Writes the eighteen endgame tables by retrograde analysis, checks them and
+// prints their figures. Usage: gen_finales OUTPUT_FOLDER
+//
+// Each position is solved in the frame of its table: the side to move (T) has
+// the white codes and moves up. A move that captures or promotes leaves the
+// material, so its result comes from a table solved before; the quiet moves
+// stay within the pair of tables of the same material with the other side to
+// move, which are solved together, backwards from the decided positions, one
+// ply of distance at a time. What is left undecided is a draw.
+//
+// Byte convention (see engine/finales.h): +d T wins with the game ending d
+// plies on, -d T loses, 0 draw, -1 T has no legal move.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/plateau.h"
+#include "engine/finales.h"
+#include "engine/generateur.h"
+
+namespace {
+
+// OUVERTE: undecided so far; A_PROPAGER: decided, its predecessors not told yet;
+// CLOSE: decided and told; NULLE: a draw known before the end.
+enum Etat : uint8_t { ABSENTE = 0, OUVERTE = 1, A_PROPAGER = 2, CLOSE = 3, NULLE = 4 };
+
+struct Resolution {
+  std::vector<uint8_t> etat, compteur, distance, perte, gain;
+  std::vector<uint8_t> gagnee, nulle_possible;
+};
+
+Resolution res[NB_TABLES_FINALES];
+bool resolue[NB_TABLES_FINALES];
+constexpr int DISTANCE_MAX = 127;
+std::vector<std::pair<uint8_t, int32_t>> seaux[DISTANCE_MAX + 2];
+
+[[noreturn]] void echec(const std::string& m) {
+  std::fprintf(stderr, "gen_finales: %s\n", m.c_str());
+  std::exit(1);
+}
+
+constexpr uint8_t inverse(uint8_t c) { return c == VIDE ? uint8_t{VIDE} : static_cast<uint8_t>(c <= 2 ? c + 2 : c - 2); }
+
+// The board after a move, seen by the other side: turned and colours exchanged.
+void vu_de_l_autre(const uint8_t* b, uint8_t* cadre) {
+  cadre[0] = BORD;
+  for (int s = 1; s <= 50; ++s) cadre[51 - s] = inverse(b[s]);
+}
+
+// What a successor means for its side to move.
+struct Issue {
+  enum { PERDUE, GAGNEE, NULLE, INTERNE } sorte;
+  int distance;
+};
+
+// Move c from the frame board b (T, white, to move), whose table is t.
+Issue issue(int t, const uint8_t* b, const Coup& c, uint8_t* apres) {
+  uint8_t s[51];
+  std::memcpy(s, b, 51);
+  const uint8_t piece = s[c.de];
+  s[c.de] = VIDE;
+  for (int k = 0; k < c.nb_prises; ++k) s[c.prises[k]] = VIDE;
+  const bool promotion = piece == PION_BLANC && c.vers <= 5;
+  s[c.vers] = promotion ? uint8_t{DAME_BLANCHE} : piece;
+  vu_de_l_autre(s, apres);
+  if (c.nb_prises == 0 && !promotion) return {Issue::INTERNE, 0};
+  int n[5] = {};
+  for (int q = 1; q <= 50; ++q) ++n[apres[q]];
+  if (n[1] + n[2] == 0) return {Issue::PERDUE, 0};
+  const int y = table_materiel(n[1], n[2], n[3], n[4]);
+  if (y < 0 || !resolue[y]) echec(std::string("a move of ") + BASES[t].nom + " leads to a table not solved yet");
+  const int32_t i = indice_cadre(y, apres);
+  const int8_t w = table_finale(y)[i];
+  if (w == 0) return {Issue::NULLE, 0};
+  if (w > 0) return {Issue::GAGNEE, w};
+  return {Issue::PERDUE, w == -1 ? 0 : -w};
+}
+
+int generer(const uint8_t* cadre) {
+  std::memcpy(Damier, cadre, 51);
+  Damier[0] = BORD;
+  etage = 2;
+  return generer_coups(0);
+}
+
+void resoudre(int t, int d, bool gagne, int32_t i) {
+  Resolution& r = res[t];
+  if (d > DISTANCE_MAX) echec(std::string(BASES[t].nom) + ": a result beyond 127 plies");
+  r.etat[i] = A_PROPAGER;
+  r.distance[i] = static_cast<uint8_t>(d);
+  r.gagnee[i] = gagne;
+  seaux[d].emplace_back(static_cast<uint8_t>(t), i);
+}
+
+// First pass: every position of table t, its moves counted or judged.
+void examiner(int t) {
+  Resolution& r = res[t];
+  const size_t n = static_cast<size_t>(BASES[t].taille);
+  for (auto* v : {&r.etat, &r.compteur, &r.distance, &r.perte, &r.gain, &r.gagnee, &r.nulle_possible}) v->assign(n, 0);
+  uint8_t cadre[51], apres[51];
+  for (int32_t i = 0; i < BASES[t].taille; ++i) {
+    if (!position_base(t, i, cadre)) continue;
+    r.etat[i] = OUVERTE;
+    const int nb = generer(cadre);
+    if (nb == 0) {
+      resoudre(t, 0, false, i);
+      continue;
+    }
+    int gain = 0, perte = 0, internes = 0;
+    bool nulle = false;
+    for (int k = 0; k < nb; ++k) {
+      const Issue e = issue(t, cadre, liste(2)[k], apres);
+      switch (e.sorte) {
+        case Issue::INTERNE: ++internes; break;
+        case Issue::PERDUE: if (gain == 0 || e.distance + 1 < gain) gain = e.distance + 1; break;
+        case Issue::GAGNEE: if (e.distance > perte) perte = e.distance; break;
+        case Issue::NULLE: nulle = true; break;
+      }
+    }
+    if (internes > 255) echec("too many moves");
+    r.compteur[i] = static_cast<uint8_t>(internes);
+    r.perte[i] = static_cast<uint8_t>(perte);
+    r.gain[i] = static_cast<uint8_t>(gain);
+    r.nulle_possible[i] = nulle;
+    if (internes == 0) {
+      if (gain) resoudre(t, gain, true, i);
+      else if (nulle) r.etat[i] = NULLE;
+      else resoudre(t, perte + 1, false, i);
+    } else if (gain) {
+      if (gain > DISTANCE_MAX) echec("distance");
+      seaux[gain].emplace_back(static_cast<uint8_t>(t), i);  // a win unless a quicker one turns up
+    }
+  }
+}
+
+// A decided position of table y tells the positions that reach it by a quiet move.
+void propager(int y, int32_t j) {
+  const int x = table_inverse(y);
+  const Resolution& q = res[y];
+  Resolution& r = res[x];
+  const int d = q.distance[j];
+  const bool gagne = q.gagnee[j];
+  uint8_t b[51], avant[51];
+  position_base(y, j, b);
+  for (int s = 1; s <= 50; ++s) {
+    const uint8_t piece = b[s];
+    if (piece != PION_NOIR && piece != DAME_NOIRE) continue;  // the side that has just moved
+    for (int dir = 0; dir < 4; ++dir) {
+      if (piece == PION_NOIR && dir >= 2) break;  // a man came from above
+      for (int o = VOISINS[dir][s]; o != 0 && b[o] == VIDE; o = VOISINS[dir][o]) {
+        b[s] = VIDE;
+        b[o] = piece;
+        vu_de_l_autre(b, avant);
+        b[o] = VIDE;
+        b[s] = piece;
+        const int32_t i = indice_cadre(x, avant);
+        if (i >= 0 && r.etat[i] == OUVERTE) {
+          if (!gagne) {
+            resoudre(x, d + 1, true, i);
+          } else {
+            if (d > r.perte[i]) r.perte[i] = static_cast<uint8_t>(d);
+            if (--r.compteur[i] == 0 && r.gain[i] == 0) {
+              if (r.nulle_possible[i]) r.etat[i] = NULLE;
+              else resoudre(x, r.perte[i] + 1, false, i);
+            }
+          }
+        }
+        if (piece == PION_NOIR) break;
+      }
+    }
+  }
+}
+
+void resoudre_classe(int a) {
+  const int b = table_inverse(a);
+  for (auto& s : seaux) s.clear();
+  examiner(a);
+  if (b != a) examiner(b);
+  for (int d = 0; d <= DISTANCE_MAX; ++d) {
+    for (size_t k = 0; k < seaux[d].size(); ++k) {
+      const auto [t, i] = seaux[d][k];
+      Resolution& r = res[t];
+      if (r.etat[i] == OUVERTE) {
+        r.etat[i] = A_PROPAGER;
+        r.distance[i] = static_cast<uint8_t>(d);
+        r.gagnee[i] = 1;
+      } else if (r.etat[i] != A_PROPAGER || r.distance[i] != d) {
+        continue;
+      }
+      r.etat[i] = CLOSE;
+      propager(t, i);
+    }
+  }
+  for (int t : {a, b}) {
+    int8_t* table = table_finale(t);
+    std::memset(table, 0, static_cast<size_t>(BASES[t].taille));
+    const Resolution& r = res[t];
+    for (int32_t i = 0; i < BASES[t].taille; ++i) {
+      if (r.etat[i] != CLOSE) continue;  // no position, or a draw
+      const int dist = r.distance[i];
+      table[i] = static_cast<int8_t>(r.gagnee[i] ? dist : (dist == 0 ? -1 : -dist));
+    }
+    resolue[t] = true;
+    base_lue[t] = 1;
+  }
+}
+
+// Every stored value must follow from the values of all its successors.
+long verifier(int t) {
+  long fautes = 0;
+  uint8_t cadre[51], apres[51];
+  const int8_t* table = table_finale(t);
+  for (int32_t i = 0; i < BASES[t].taille; ++i) {
+    if (!position_base(t, i, cadre)) {
+      if (table[i] != 0) ++fautes;
+      continue;
+    }
+    const int nb = generer(cadre);
+    int attendu;
+    if (nb == 0) {
+      attendu = -1;
+    } else {
+      int gain = 0, perte = 0;
+      bool nulle = false;
+      for (int k = 0; k < nb; ++k) {
+        const Coup c = liste(2)[k];
+        Issue e = issue(t, cadre, c, apres);
+        if (e.sorte == Issue::INTERNE) {
+          const int8_t w = table_finale(table_inverse(t))[indice_cadre(table_inverse(t), apres)];
+          e = w == 0 ? Issue{Issue::NULLE, 0} : w > 0 ? Issue{Issue::GAGNEE, w} : Issue{Issue::PERDUE, w == -1 ? 0 : -w};
+        }
+        if (e.sorte == Issue::PERDUE && (gain == 0 || e.distance + 1 < gain)) gain = e.distance + 1;
+        if (e.sorte == Issue::GAGNEE && e.distance > perte) perte = e.distance;
+        if (e.sorte == Issue::NULLE) nulle = true;
+      }
+      attendu = gain ? gain : nulle ? 0 : -(perte + 1);
+    }
+    if (table[i] != attendu) {
+      if (fautes < 5) std::fprintf(stderr, "%s byte %d: %d, its successors say %d\n", BASES[t].nom, i, table[i], attendu);
+      ++fautes;
+    }
+  }
+  return fautes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: gen_finales OUTPUT_FOLDER\n");
+    return 2;
+  }
+  const auto debut = std::chrono::steady_clock::now();
+  preparer_listes();
+  profondeur = 0;
+  coup_hachage.de = 0;
+  suivre_variante = 0;
+  // Each material after those its captures and promotions lead to.
+  for (int t : {DOD, POD, POP, DDOD, DDDOD, DDOP, PDOD, PDOP, PPOD, PPOP}) resoudre_classe(t);
+  const double resolution = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+
+  long fautes = 0;
+  for (int t = 0; t < NB_TABLES_FINALES; ++t) fautes += verifier(t);
+  const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+
+  std::printf("%-10s %9s %9s %9s %12s\n", "table", "won", "drawn", "lost", "longest win");
+  for (int t = 0; t < NB_TABLES_FINALES; ++t) {
+    long g = 0, n = 0, p = 0;
+    int plus_long = 0;
+    uint8_t cadre[51];
+    for (int32_t i = 0; i < BASES[t].taille; ++i) {
+      if (!position_base(t, i, cadre)) continue;
+      const int8_t v = table_finale(t)[i];
+      if (v > 0) ++g; else if (v < 0) ++p; else ++n;
+      if (v > plus_long) plus_long = v;
+    }
+    std::printf("%-10s %9ld %9ld %9ld %12d\n", BASES[t].nom, g, n, p, plus_long);
+  }
+  std::printf("solved in %.2f s, checked in %.2f s\n", resolution, total - resolution);
+  if (fautes != 0) {
+    std::fprintf(stderr, "gen_finales: %ld values disagree with their successors; nothing written\n", fautes);
+    return 1;
+  }
+
+  const std::filesystem::path dossier(argv[1]);
+  for (int t = 0; t < NB_TABLES_FINALES; ++t) {
+    const auto chemin = dossier / BASES[t].nom;
+    const auto provisoire = dossier / (std::string(BASES[t].nom) + ".tmp");
+    std::FILE* f = std::fopen(provisoire.string().c_str(), "wb");
+    if (f == nullptr) echec("cannot write " + provisoire.string());
+    const size_t n = static_cast<size_t>(BASES[t].taille);
+    const bool ok = std::fwrite(table_finale(t), 1, n, f) == n;
+    if (std::fclose(f) != 0 || !ok) echec("cannot write " + provisoire.string());
+    std::error_code e;
+    std::filesystem::rename(provisoire, chemin, e);
+    if (e) echec("cannot write " + chemin.string());
+  }
+  return 0;
+}
