@@ -47,6 +47,10 @@ inline int32_t profondeur_limite = 30;
 // opening books, learned positions, evaluation parameters, endgame databases.
 void initialiser_moteur();
 
+// Forgets what one search leaves to the next (transposition table, root
+// ordering, last score), so that the next search starts as the first.
+void oublier_recherches();
+
 // Day of the month x 86400 + seconds of the day, from the system clock.
 int32_t horloge_secondes();
 

@@ -63,6 +63,17 @@ void initialiser_moteur() {
   bases_chargees = 1;
 }
 
+void oublier_recherches() {
+  vider_table();
+  std::memset(racine_depart, 0, sizeof racine_depart);
+  std::memset(racine_arrivee, 0, sizeof racine_arrivee);
+  std::memset(racine_score, 0, sizeof racine_score);
+  score_recherche = 0;
+  coup_hachage = {0, 0};
+  suivre_variante = 0;
+  etat_evaluation = EtatEvaluation{};  // the variant flags of the last root choose the next table
+}
+
 uint8_t reflechir(int camp) {
   int alpha = -32000, beta = 32000;
   bool recherche_a_refaire = false;
@@ -91,6 +102,9 @@ uint8_t reflechir(int camp) {
   etage = 1;
   coups_calmes = 0;
   instabilite = 0;
+  // Left over from the end of the last search, these would change its depth and pruning.
+  prolongation = 0;
+  avance_camp = avance_adverse = 0;
   etat_evaluation.somme_cases = calculer_somme_cases(camp);
   etat_evaluation.ecart_tempo = calculer_tempo(camp);
   calculer_zones(camp);
@@ -173,7 +187,10 @@ uint8_t reflechir(int camp) {
     const bool analyse_perdue = mode_analyse && s < -30000 && instabilite != 1;
     if (temps_passe || arret_recherche || niveau_fixe || gain || analyse_perdue) {
       if (!reflexion_adverse) temps_utilise = temps_ecoule;
-      if (arret_recherche && !temps_passe && abandon_recherche) return 0;
+      if (arret_recherche && !temps_passe && abandon_recherche) {
+        score_recherche = 0;  // an abandoned search leaves no score behind
+        return 0;
+      }
       return meilleur_racine;
     }
   }

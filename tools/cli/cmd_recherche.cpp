@@ -219,7 +219,7 @@ int cmd_bench(const Arguments& arguments) {
     Position p;
     std::string erreur;
     if (!lire_fen(b.fen, p, erreur)) continue;
-    vider_table();
+    oublier_recherches();
     nouvelle_partie(p);
     Reglage r;
     r.profondeur = b.profondeur;
