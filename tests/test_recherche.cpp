@@ -8,6 +8,7 @@
 #include "board/partie.h"
 #include "engine/bibliotheque.h"
 #include "engine/hachage.h"
+#include "engine/jouer.h"
 #include "engine/recherche.h"
 #include "fixtures.h"
 
@@ -153,6 +154,60 @@ TEST_F(Recherche, AfficheLaProgression) {
   EXPECT_EQ(f.calcul[1].rfind("Noeuds : ", 0), 0u);
   EXPECT_EQ(f.calcul[2].rfind("Temps : ", 0), 0u);
   EXPECT_EQ(f.racine.size(), 9u);
+}
+
+}  // namespace
+
+namespace {
+
+// 34-30! 25x34 40x20 (over 34, 23, 13 and 14) 15x24: two men given, four taken.
+// Every black reply is forced. The second position is the same shot for black,
+// the board turned round.
+TEST_F(Recherche, TrouveLeCoupQuiGagneDeuxPions) {
+  const struct { const char* fen; const char* coup; } cas[] = {
+      {"W:W31-35,39,40,42-50:B1-8,10,12-15,17,23,25", "34-30"},
+      {"B:W26-30,36,38,39,41,43,44,45-50:B1-9,11,12,16,17,19,20", "17-21"},
+  };
+  for (const auto& c : cas) {
+    partie_depuis(c.fen);
+    profondeur_limite = 6;
+    const int i = reflechir(trait);
+    ASSERT_LT(i, 254) << c.fen;
+    EXPECT_EQ(notation(liste(1)[i]), c.coup) << c.fen;
+    EXPECT_GT(score_recherche, 300) << c.fen;
+  }
+}
+
+// Plays the engine against itself from a position; the side that wins, or -1.
+int jouer_jusqu_au_bout(const std::string& fen, int demi_coups_max) {
+  poser(fen);
+  std::memset(Partie, 0, sizeof Partie);
+  demi_coup = 0;
+  for (int k = 0; k < demi_coups_max; ++k) {
+    profondeur_limite = 8;
+    const int camp = trait;
+    const int r = reflechir(camp);
+    if (r == 100) return 1 - camp;
+    const Coup c = liste(1)[r == 254 ? 0 : r];
+    const int n = lister_coups(camp);
+    fixer_camp_racine(camp);
+    for (int i = 0; i < n; ++i)
+      if (coups_egaux(liste(1)[i], c)) {
+        etage = 1;
+        jouer_coup(i);
+        break;
+      }
+    max_prises = c.nb_prises;
+    case_depart = c.de;
+    case_arrivee = c.vers;
+    noter_demi_coup();
+  }
+  return -1;
+}
+
+TEST_F(Recherche, GagneLesFinalesGagneesDesTables) {
+  EXPECT_EQ(jouer_jusqu_au_bout("W:W28,K46:B3", 20), 0);
+  EXPECT_EQ(jouer_jusqu_au_bout("B:W48:BK5,23", 20), 1);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "board/etat_global.h"
@@ -30,14 +32,26 @@ class FenetreConsole : public InterfaceFenetre {
   horloge::time_point debut = horloge::now();
   std::vector<std::string> lignes;
 
-  void vider_calcul() override { lignes.clear(); }
-  void ajouter_ligne_calcul(const std::string& l) override {
-    lignes.push_back(l);
-    if (afficher && l.rfind("Coups", 0) == 0) {
-      std::string bloc;
-      for (const auto& x : lignes) bloc += (bloc.empty() ? "" : " | ") + x;
-      std::printf("%s\n", bloc.c_str());
-    }
+  // The last display of each depth, kept to be printed once the search ends.
+  std::map<int, std::string> blocs;
+
+  void vider_calcul() override {
+    garder();
+    lignes.clear();
+  }
+  void ajouter_ligne_calcul(const std::string& l) override { lignes.push_back(l); }
+  void garder() {
+    if (lignes.empty()) return;
+    std::string bloc;
+    for (const auto& x : lignes) bloc += (bloc.empty() ? "" : " | ") + x;
+    blocs[std::atoi(lignes[0].c_str() + lignes[0].find(':') + 1)] = bloc;
+  }
+  void imprimer() {
+    garder();
+    if (afficher)
+      for (const auto& [p, bloc] : blocs) std::printf("%s\n", bloc.c_str());
+    blocs.clear();
+    lignes.clear();
   }
   void traiter_messages() override {
     if (limite_ms > 0 && std::chrono::duration_cast<std::chrono::milliseconds>(horloge::now() - debut).count() >= limite_ms)
@@ -145,6 +159,7 @@ int cmd_search(const Arguments& arguments) {
   int code;
   const bool trouve = choisir(c, code);
   const double s = std::chrono::duration<double>(horloge::now() - debut).count();
+  f.imprimer();
   installer_fenetre(nullptr);
   if (!trouve) {
     std::printf("no move\nnone\n");
