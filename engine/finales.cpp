@@ -209,16 +209,7 @@ int table_inverse(int t) {
   return table_materiel(BASES[t].pions_o, BASES[t].dames_o, BASES[t].pions_t, BASES[t].dames_t);
 }
 
-int32_t indice_cadre(int t, const uint8_t* cadre) {
-  // Squares by code, increasing: T's men, T's kings, O's men, O's kings.
-  int cases[5][3];
-  int n[5] = {};
-  for (int s = 1; s <= 50; ++s) {
-    const uint8_t c = cadre[s];
-    if (c == VIDE) continue;
-    if (c > DAME_NOIRE || n[c] == 3) return -1;
-    cases[c][n[c]++] = s;
-  }
+int32_t indice_groupes(int t, const int (&cases)[5][3], const int (&n)[5]) {
   const DescriptionBase& b = BASES[t];
   if (n[1] != b.pions_t || n[2] != b.dames_t || n[3] != b.pions_o || n[4] != b.dames_o) return -1;
   int groupe = 0, seule = 0;
@@ -235,6 +226,19 @@ int32_t indice_cadre(int t, const uint8_t* cadre) {
   for (int c = 1; c <= 4; ++c)
     if (n[c] == 1) i = i * 50 + cases[c][0];
   return i;
+}
+
+int32_t indice_cadre(int t, const uint8_t* cadre) {
+  // Squares by code, increasing: T's men, T's kings, O's men, O's kings.
+  int cases[5][3];
+  int n[5] = {};
+  for (int s = 1; s <= 50; ++s) {
+    const uint8_t c = cadre[s];
+    if (c == VIDE) continue;
+    if (c > DAME_NOIRE || n[c] == 3) return -1;
+    cases[c][n[c]++] = s;
+  }
+  return indice_groupes(t, cases, n);
 }
 
 bool position_base(int t, int32_t i, uint8_t* cadre) {
@@ -262,20 +266,21 @@ bool position_base(int t, int32_t i, uint8_t* cadre) {
     const uint8_t* g = n[groupe] == 3 ? combinaisons().triples[reste] : combinaisons().paires[reste];
     for (int k = 0; k < n[groupe]; ++k)
       if (!poser(g[k], groupe)) return false;
-    return true;
+    return indice_cadre(t, cadre) == i;
   }
   int pieces[3], codes[3], nb = 0;
   for (int c = 1; c <= 4; ++c)
     if (n[c] == 1) codes[nb++] = c;
+  // Digits 1..50: 50 a + 50 is (a, 50), not (a + 1, 0).
   int32_t r = i;
   for (int k = nb - 1; k >= 0; --k) {
-    pieces[k] = r % 50;
-    r /= 50;
+    pieces[k] = r % 50 == 0 ? 50 : r % 50;
+    r = (r - pieces[k]) / 50;
   }
   if (r != 0) return false;
   for (int k = 0; k < nb; ++k)
     if (!poser(pieces[k], codes[k])) return false;
-  return true;
+  return indice_cadre(t, cadre) == i;
 }
 
 bool poser_base(int t, const unsigned char* octets, size_t taille) {
