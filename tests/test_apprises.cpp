@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "board/fenetre.h"
 #include "board/fichiers.h"
 #include "engine/apprises.h"
@@ -20,7 +22,7 @@ class Apprises : public ::testing::Test {
   void SetUp() override {
     repertoire_programme = VELUNOR_PROGRAM_DIR;
     lire_cles();
-    dossier = fs::temp_directory_path() / "velunor_apprises";
+    dossier = fs::temp_directory_path() / ("velunor_apprises_" + std::to_string(getpid()));
     fs::remove_all(dossier);
     fs::create_directories(dossier);
     installer_fenetre(&f);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <unistd.h>
 #include <vector>
 
 #include "board/fichiers.h"
@@ -200,7 +202,7 @@ TEST_F(Finales, SansMaterielDeTablePasDeVerdict) {
 }
 
 TEST_F(Finales, FichierAbsentOuCourtNeDonneAucunVerdict) {
-  const fs::path d = fs::temp_directory_path() / "velunor_finales";
+  const fs::path d = fs::temp_directory_path() / ("velunor_finales_" + std::to_string(getpid()));
   fs::remove_all(d);
   fs::create_directories(d);
   for (int t = 0; t < NB_TABLES_FINALES; ++t)

@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 
+#include <unistd.h>
+
 #include "board/fichiers.h"
 #include "board/partie.h"
 #include "board/plateau.h"
@@ -70,7 +72,7 @@ TEST(Cles, LeFichierInstalleEstCeluiDuGenerateur) {
 }
 
 TEST(Cles, FichierAbsentOuCourtDonneLesClesIntegrees) {
-  const fs::path d = fs::temp_directory_path() / "velunor_cles";
+  const fs::path d = fs::temp_directory_path() / ("velunor_cles_" + std::to_string(getpid()));
   fs::remove_all(d);
   fs::create_directories(d);
   repertoire_programme = d.string();
