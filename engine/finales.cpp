@@ -56,6 +56,9 @@ bool octet_base(int t, int camp, int case_exclue, int8_t& v) {
   if (!base_lue[t]) return false;
   uint8_t cadre[51];
   cadre_damier(t, camp, case_exclue, cadre);
+  // A man on its own promotion row (a set-up position) has no byte of its own.
+  for (int s = 1; s <= 5; ++s)
+    if (cadre[s] == PION_BLANC || cadre[51 - s] == PION_NOIR) return false;
   const int32_t i = indice_cadre(t, cadre);
   if (i < 0) return false;
   v = table_finale(t)[i];

@@ -199,6 +199,10 @@ TEST_F(Finales, SansMaterielDeTablePasDeVerdict) {
   EXPECT_FALSE(verdict("W:W28,29,30:B22,K5", 2, s));
   EXPECT_FALSE(verdict("W:WK1,K2:BK5,K10", 2, s));
   EXPECT_FALSE(verdict("W:W31-50:B1-20", 2, s));
+  // A man on its own promotion row only comes from a set-up: no byte says anything of it.
+  EXPECT_FALSE(verdict("W:W3:B22", 2, s));
+  EXPECT_FALSE(verdict("B:W30:B47", 3, s));
+  EXPECT_FALSE(verdict("B:W30,K3:B47", 3, s));
 }
 
 TEST_F(Finales, FichierAbsentOuCourtNeDonneAucunVerdict) {
