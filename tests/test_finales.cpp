@@ -347,6 +347,10 @@ TEST_F(Finales, DameContrePions) {
       {"W:WK45,46:B9,14,24,K1", 3, 0},          // square 1 taken: the diagonal is not held
       {"W:WK45,46,18:B9,14,20", 3, 0},          // 14 touches a white man
       {"W:WK45,46:B9,14,30", 3, 30000},
+      {"W:WK25:B4,10", 2, 30000},               // rule 3
+      {"W:WK25,20:B4,10", 2, 0},                // a white man beyond the 3-25 diagonal
+      {"W:WK26:B6,16", 2, 30000},               // rule 4
+      {"W:WK26,K25:B6,16", 2, 0},               // 3-25 held too: rule 3 decides, and fails
       {"W:WK36:B17,21", 2, 30000},              // rule 5 with squares 1, 2, 3, 6 empty
       {"W:WK36:B6,21", 2, 0},                   // 6 taken with two men
       {"W:WK36:B6,21,26", 3, 30000},            // three men: no need
