@@ -40,26 +40,27 @@ constexpr uint8_t couleur_inverse(uint8_t c) { return c == VIDE ? uint8_t{VIDE} 
 int camp_au_trait(int p) { return p % 2 == 1 ? camp_racine : 1 - camp_racine; }
 int16_t pour_racine(int score_t, int p) { return static_cast<int16_t>(p % 2 == 1 ? score_t : -score_t); }
 
-// Damier in the frame of table t with side camp to move, one square left out.
-void cadre_damier(int t, int camp, int case_exclue, uint8_t* cadre) {
-  std::memset(cadre, 0, 51);
-  const bool tourner = camp == 1 && base_avec_pions(t);
-  for (int s = 1; s <= 50; ++s) {
-    const uint8_t c = Damier[s];
-    if (s == case_exclue || c == VIDE || c > DAME_NOIRE) continue;
-    cadre[tourner ? 51 - s : s] = camp == 0 ? c : couleur_inverse(c);
-  }
-}
-
-// The byte of table t for the board with side camp to move; false without a usable table.
+// The byte of table t for the board with side camp to move, one square left
+// out; false without a usable table. One scan: each piece goes straight to its
+// group in the table's frame.
 bool octet_base(int t, int camp, int case_exclue, int8_t& v) {
   if (!base_lue[t]) return false;
-  uint8_t cadre[51];
-  cadre_damier(t, camp, case_exclue, cadre);
-  // A man on its own promotion row (a set-up position) has no byte of its own.
-  for (int s = 1; s <= 5; ++s)
-    if (cadre[s] == PION_BLANC || cadre[51 - s] == PION_NOIR) return false;
-  const int32_t i = indice_cadre(t, cadre);
+  const bool tourner = camp == 1 && base_avec_pions(t);
+  int cases[5][3];
+  int n[5] = {};
+  for (int s = 1; s <= 50; ++s) {
+    const uint8_t c = Damier[s];
+    if (c == VIDE || c > DAME_NOIRE || s == case_exclue) continue;
+    const uint8_t code = camp == 0 ? c : couleur_inverse(c);
+    const int q = tourner ? 51 - s : s;
+    // A man on its own promotion row (a set-up position) has no byte of its own.
+    if ((code == PION_BLANC && q <= 5) || (code == PION_NOIR && q >= 46)) return false;
+    if (n[code] == 3) return false;
+    int k = n[code]++;
+    for (; k > 0 && cases[code][k - 1] > q; --k) cases[code][k] = cases[code][k - 1];
+    cases[code][k] = q;
+  }
+  const int32_t i = indice_groupes(t, cases, n);
   if (i < 0) return false;
   v = table_finale(t)[i];
   return true;
