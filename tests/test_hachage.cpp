@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "board/fichiers.h"
@@ -286,3 +287,44 @@ TEST(Hasard, BornesEtReproductibilite) {
   }
   EXPECT_NEAR(static_cast<double>(somme) / 100000, 16383.5, 300);
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+// Leaves the process a few megabytes of address space more than it uses.
+void limiter_memoire() {
+  long pages = 0, residentes = 0;
+  std::ifstream("/proc/self/statm") >> pages >> residentes;
+  const rlim_t taille = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (8u << 20);
+  const rlimit limite{taille, taille};
+  setrlimit(RLIMIT_AS, &limite);
+}
+
+// A 31 MB table out of reach; what the program writes on its standard output
+// goes to the error stream the test reads.
+void allouer_sans_memoire() {
+  limiter_memoire();
+  dup2(2, 1);
+  taille_table = 2000;
+  allouer_tables();
+}
+
+// A larger size that cannot be had leaves the table and its size as they were.
+void redimensionner_sans_memoire() {
+  taille_table = 10;
+  decalage_table = -4;
+  allouer_tables();
+  limiter_memoire();
+  taille_table = 2000;
+  decalage_table = 8;
+  redimensionner_table();
+  std::exit(taille_table == 10 && decalage_table == -4 && nb_entrees_table == 13100 && TableHachage != nullptr ? 0 : 3);
+}
+}  // namespace
+
+// Without memory for the table the program says so and ends with status 1.
+TEST(HachageDeathTest, AllocationImpossible) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(allouer_sans_memoire(), ::testing::ExitedWithCode(1), "Erreur allocation Hash tables");
+  EXPECT_EXIT(redimensionner_sans_memoire(), ::testing::ExitedWithCode(0), "");
+}
+#endif
