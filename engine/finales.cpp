@@ -1,5 +1,6 @@
 #include "engine/finales.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -66,8 +67,8 @@ bool octet_base(int t, int camp, int case_exclue, int8_t& v) {
   return true;
 }
 
-int premiere_case(uint8_t code, int apres = 0) {
-  for (int s = apres + 1; s <= 50; ++s)
+int premiere_case(uint8_t code) {
+  for (int s = 1; s <= 50; ++s)
     if (Damier[s] == code) return s;
   return 0;
 }
@@ -300,10 +301,14 @@ bool poser_base(int t, const unsigned char* octets, size_t taille) {
 }
 
 void charger_bases() {
-  std::string octets;
+  // Straight into the tables: a search node may be the one that reloads them.
   for (int t = 0; t < NB_TABLES_FINALES; ++t) {
-    if (!lire_fichier(chemin_programme(BASES[t].nom), octets)) octets.clear();
-    poser_base(t, reinterpret_cast<const unsigned char*>(octets.data()), octets.size());
+    const size_t taille = static_cast<size_t>(BASES[t].taille);
+    std::FILE* f = std::fopen(chemin_programme(BASES[t].nom).c_str(), "rb");
+    const size_t lus = f != nullptr ? std::fread(table_finale(t), 1, taille, f) : 0;
+    if (f != nullptr) std::fclose(f);
+    base_lue[t] = lus == taille;
+    if (!base_lue[t]) std::memset(table_finale(t), 0, taille);
   }
 }
 
