@@ -4,6 +4,7 @@
 
 #include "board/plateau.h"
 #include "engine/generateur.h"
+#include "engine/hachage.h"
 #include "engine/recherche.h"
 
 void fixer_camp_racine(int camp) {
@@ -25,6 +26,8 @@ void sauver_noeud(EtatNoeud& e) {
   e.ajustement_racine = ajustement_racine;
   e.bilan_materiel = bilan_materiel;
   e.prolongation = prolongation;
+  e.cle1 = cle1;
+  e.cle2 = cle2;
 }
 
 void restaurer_noeud(const EtatNoeud& e) {
@@ -34,6 +37,8 @@ void restaurer_noeud(const EtatNoeud& e) {
   ajustement_racine = e.ajustement_racine;
   bilan_materiel = e.bilan_materiel;
   prolongation = e.prolongation;
+  cle1 = e.cle1;
+  cle2 = e.cle2;
 }
 
 void jouer_coup(int i) {
@@ -42,11 +47,13 @@ void jouer_coup(int i) {
   const uint8_t b = Damier[f];
   const bool blanc_joue = b <= DAME_BLANCHE;
   const int signe = (blanc_joue ? 0 : 1) == camp_racine ? 1 : -1;  // + when the root side moves
+  basculer_cles(b, f);
   Damier[f] = VIDE;
 
   for (int k = 0; k < c.nb_prises; ++k) {
     const int s = c.prises[k];
     const uint8_t a = Damier[s];
+    basculer_cles(a, s);
     bilan_materiel += signe * (est_dame(a) ? 3 : 1);
     --nb_par_code[a];
     Damier[s] = VIDE;
@@ -66,4 +73,5 @@ void jouer_coup(int i) {
     bilan_materiel += 2 * signe;
     ++nb_par_code[b + 1];
   }
+  basculer_cles(Damier[t], t);
 }

@@ -10,6 +10,7 @@ struct EtatNoeud {
   int32_t ajustement_racine;
   int32_t bilan_materiel;
   int16_t prolongation;
+  uint32_t cle1, cle2;  // hash keys
 };
 
 void sauver_noeud(EtatNoeud& e);

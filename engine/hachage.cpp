@@ -1,0 +1,153 @@
+#include "engine/hachage.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "board/fichiers.h"
+#include "board/partie.h"
+#include "board/plateau.h"
+#include "engine/apprises.h"
+#include "engine/generateur.h"
+#include "engine/hasard.h"
+
+namespace {
+
+// The size the current block was allocated for, so that a failed resize can go back to it.
+int16_t taille_allouee = 100;
+int8_t decalage_alloue = 2;
+
+int taille_demandee() { return taille_table == 0 ? 100 : taille_table; }
+
+EntreeHachage* nouvelle_table(uint32_t n) {
+  EntreeHachage* t = new (std::nothrow) EntreeHachage[n];
+  if (t != nullptr) std::memset(t, 0, sizeof(EntreeHachage) * n);
+  return t;
+}
+
+[[noreturn]] void echec_allocation() {
+  std::fputs("Erreur allocation Hash tables\n", stdout);
+  std::fflush(stdout);
+  std::exit(1);
+}
+
+bool exacte(int type) { return type == 1 || type == 2 || type == 51 || type == 52; }
+
+int pieces_sur_damier() { return nb_par_code[1] + nb_par_code[2] + nb_par_code[3] + nb_par_code[4]; }
+
+}  // namespace
+
+void cles_par_defaut(int32_t (&cles)[2][NB_CLES]) {
+  // splitmix64: every output bit depends on every bit of the counter.
+  uint64_t x = 0x56454C554E4F5231ULL;
+  for (int k = 0; k < 2; ++k)
+    for (int i = 0; i < NB_CLES; ++i) {
+      x += 0x9E3779B97F4A7C15ULL;
+      uint64_t z = x;
+      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+      z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+      z ^= z >> 31;
+      cles[k][i] = static_cast<int32_t>(static_cast<uint32_t>(z >> 32));
+    }
+}
+
+bool poser_cles(const unsigned char* o, size_t taille) {
+  if (taille < sizeof cles_hachage) {
+    // Half a file would pair good K1 values with garbage: take none of it.
+    cles_par_defaut(cles_hachage);
+    cles_du_fichier = 0;
+    return false;
+  }
+  for (int k = 0; k < 2; ++k)
+    for (int i = 0; i < NB_CLES; ++i, o += 4)
+      cles_hachage[k][i] = static_cast<int32_t>(static_cast<uint32_t>(o[0]) | static_cast<uint32_t>(o[1]) << 8 |
+                                                static_cast<uint32_t>(o[2]) << 16 | static_cast<uint32_t>(o[3]) << 24);
+  cles_du_fichier = 1;
+  return true;
+}
+
+bool lire_cles() {
+  std::string octets;
+  if (!lire_fichier(chemin_programme("hashkey51.dat"), octets)) octets.clear();
+  return poser_cles(reinterpret_cast<const unsigned char*>(octets.data()), octets.size());
+}
+
+void allouer_tables() {
+  const uint32_t n = static_cast<uint32_t>(taille_demandee()) * ENTREES_PAR_UNITE;
+  delete[] TableHachage;
+  TableHachage = nouvelle_table(n);
+  if (TableHachage == nullptr) echec_allocation();
+  nb_entrees_table = n;
+  taille_allouee = static_cast<int16_t>(taille_demandee());
+  decalage_alloue = decalage_table;
+  std::memset(TableApprise, 0, sizeof TableApprise);
+  lire_cles();
+}
+
+void redimensionner_table() {
+  const uint32_t n = static_cast<uint32_t>(taille_demandee()) * ENTREES_PAR_UNITE;
+  EntreeHachage* t = nouvelle_table(n);
+  if (t == nullptr) {
+    // Keep playing with the table we have rather than with none.
+    taille_table = taille_allouee;
+    decalage_table = decalage_alloue;
+    return;
+  }
+  delete[] TableHachage;
+  TableHachage = t;
+  nb_entrees_table = n;
+  taille_allouee = static_cast<int16_t>(taille_demandee());
+  decalage_alloue = decalage_table;
+  for (int s = 0; s <= 50; ++s)
+    for (int code = 1; code <= 4; ++code)
+      cles_hachage[0][50 * code + s] = static_cast<int32_t>(hasard31() % n);
+}
+
+void vider_table() {
+  for (uint32_t i = 0; i < nb_entrees_table; ++i) TableHachage[i].type = 0;
+}
+
+void liberer_tables() {
+  delete[] TableHachage;
+  TableHachage = nullptr;
+  nb_entrees_table = 0;
+}
+
+void calculer_cles() {
+  cle1 = cle2 = 0;
+  for (int s = 1; s <= 50; ++s)
+    if (Damier[s] != VIDE && Damier[s] <= DAME_NOIRE) basculer_cles(Damier[s], s);
+}
+
+const EntreeHachage* sonder_table(int p) {
+  if (nb_entrees_table == 0) return nullptr;
+  const EntreeHachage& e = TableHachage[cle1 % nb_entrees_table];
+  if (e.type == 0 || e.verrou != cle2) return nullptr;
+  if (e.marque != static_cast<uint8_t>(p + demi_coup)) return nullptr;
+  if (e.age < profondeur + demi_coup) return nullptr;
+  return &e;
+}
+
+void stocker_table(int16_t score, int p, uint8_t type, uint8_t de, uint8_t vers) {
+  if (nb_entrees_table == 0) return;
+  EntreeHachage& e = TableHachage[cle1 % nb_entrees_table];
+  const int age = profondeur + demi_coup;
+  const uint8_t marque = static_cast<uint8_t>(p + demi_coup);
+  const bool ecraser =
+      e.type == 0 ||
+      (type >= 100 && e.type < 100) ||
+      (type == e.type && marque < e.marque) ||
+      (e.type < 100 && age > e.age) ||
+      (e.type < 100 && !exacte(e.type) && (age == e.age || (age == e.age - 1 && exacte(type)))) ||
+      age < e.age - 16 || age > e.age + 16;
+  if (!ecraser || age >= 255 || age < 0 || pieces_sur_damier() <= 3) return;
+  e.verrou = cle2;
+  e.score = score;
+  e.de = de;
+  e.vers = vers;
+  e.type = type;
+  e.marque = marque;
+  e.age = static_cast<uint8_t>(age);
+}
