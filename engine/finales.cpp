@@ -1,5 +1,6 @@
 #include "engine/finales.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -40,30 +41,34 @@ constexpr uint8_t couleur_inverse(uint8_t c) { return c == VIDE ? uint8_t{VIDE} 
 int camp_au_trait(int p) { return p % 2 == 1 ? camp_racine : 1 - camp_racine; }
 int16_t pour_racine(int score_t, int p) { return static_cast<int16_t>(p % 2 == 1 ? score_t : -score_t); }
 
-// Damier in the frame of table t with side camp to move, one square left out.
-void cadre_damier(int t, int camp, int case_exclue, uint8_t* cadre) {
-  std::memset(cadre, 0, 51);
-  const bool tourner = camp == 1 && base_avec_pions(t);
-  for (int s = 1; s <= 50; ++s) {
-    const uint8_t c = Damier[s];
-    if (s == case_exclue || c == VIDE || c > DAME_NOIRE) continue;
-    cadre[tourner ? 51 - s : s] = camp == 0 ? c : couleur_inverse(c);
-  }
-}
-
-// The byte of table t for the board with side camp to move; false without a usable table.
+// The byte of table t for the board with side camp to move, one square left
+// out; false without a usable table. One scan: each piece goes straight to its
+// group in the table's frame.
 bool octet_base(int t, int camp, int case_exclue, int8_t& v) {
   if (!base_lue[t]) return false;
-  uint8_t cadre[51];
-  cadre_damier(t, camp, case_exclue, cadre);
-  const int32_t i = indice_cadre(t, cadre);
+  const bool tourner = camp == 1 && base_avec_pions(t);
+  int cases[5][3];
+  int n[5] = {};
+  for (int s = 1; s <= 50; ++s) {
+    const uint8_t c = Damier[s];
+    if (c == VIDE || c > DAME_NOIRE || s == case_exclue) continue;
+    const uint8_t code = camp == 0 ? c : couleur_inverse(c);
+    const int q = tourner ? 51 - s : s;
+    // A man on its own promotion row (a set-up position) has no byte of its own.
+    if ((code == PION_BLANC && q <= 5) || (code == PION_NOIR && q >= 46)) return false;
+    if (n[code] == 3) return false;
+    int k = n[code]++;
+    for (; k > 0 && cases[code][k - 1] > q; --k) cases[code][k] = cases[code][k - 1];
+    cases[code][k] = q;
+  }
+  const int32_t i = indice_groupes(t, cases, n);
   if (i < 0) return false;
   v = table_finale(t)[i];
   return true;
 }
 
-int premiere_case(uint8_t code, int apres = 0) {
-  for (int s = apres + 1; s <= 50; ++s)
+int premiere_case(uint8_t code) {
+  for (int s = 1; s <= 50; ++s)
     if (Damier[s] == code) return s;
   return 0;
 }
@@ -209,16 +214,7 @@ int table_inverse(int t) {
   return table_materiel(BASES[t].pions_o, BASES[t].dames_o, BASES[t].pions_t, BASES[t].dames_t);
 }
 
-int32_t indice_cadre(int t, const uint8_t* cadre) {
-  // Squares by code, increasing: T's men, T's kings, O's men, O's kings.
-  int cases[5][3];
-  int n[5] = {};
-  for (int s = 1; s <= 50; ++s) {
-    const uint8_t c = cadre[s];
-    if (c == VIDE) continue;
-    if (c > DAME_NOIRE || n[c] == 3) return -1;
-    cases[c][n[c]++] = s;
-  }
+int32_t indice_groupes(int t, const int (&cases)[5][3], const int (&n)[5]) {
   const DescriptionBase& b = BASES[t];
   if (n[1] != b.pions_t || n[2] != b.dames_t || n[3] != b.pions_o || n[4] != b.dames_o) return -1;
   int groupe = 0, seule = 0;
@@ -235,6 +231,19 @@ int32_t indice_cadre(int t, const uint8_t* cadre) {
   for (int c = 1; c <= 4; ++c)
     if (n[c] == 1) i = i * 50 + cases[c][0];
   return i;
+}
+
+int32_t indice_cadre(int t, const uint8_t* cadre) {
+  // Squares by code, increasing: T's men, T's kings, O's men, O's kings.
+  int cases[5][3];
+  int n[5] = {};
+  for (int s = 1; s <= 50; ++s) {
+    const uint8_t c = cadre[s];
+    if (c == VIDE) continue;
+    if (c > DAME_NOIRE || n[c] == 3) return -1;
+    cases[c][n[c]++] = s;
+  }
+  return indice_groupes(t, cases, n);
 }
 
 bool position_base(int t, int32_t i, uint8_t* cadre) {
@@ -262,20 +271,21 @@ bool position_base(int t, int32_t i, uint8_t* cadre) {
     const uint8_t* g = n[groupe] == 3 ? combinaisons().triples[reste] : combinaisons().paires[reste];
     for (int k = 0; k < n[groupe]; ++k)
       if (!poser(g[k], groupe)) return false;
-    return true;
+    return indice_cadre(t, cadre) == i;
   }
   int pieces[3], codes[3], nb = 0;
   for (int c = 1; c <= 4; ++c)
     if (n[c] == 1) codes[nb++] = c;
+  // Digits 1..50: 50 a + 50 is (a, 50), not (a + 1, 0).
   int32_t r = i;
   for (int k = nb - 1; k >= 0; --k) {
-    pieces[k] = r % 50;
-    r /= 50;
+    pieces[k] = r % 50 == 0 ? 50 : r % 50;
+    r = (r - pieces[k]) / 50;
   }
   if (r != 0) return false;
   for (int k = 0; k < nb; ++k)
     if (!poser(pieces[k], codes[k])) return false;
-  return true;
+  return indice_cadre(t, cadre) == i;
 }
 
 bool poser_base(int t, const unsigned char* octets, size_t taille) {
@@ -291,10 +301,14 @@ bool poser_base(int t, const unsigned char* octets, size_t taille) {
 }
 
 void charger_bases() {
-  std::string octets;
+  // Straight into the tables: a search node may be the one that reloads them.
   for (int t = 0; t < NB_TABLES_FINALES; ++t) {
-    if (!lire_fichier(chemin_programme(BASES[t].nom), octets)) octets.clear();
-    poser_base(t, reinterpret_cast<const unsigned char*>(octets.data()), octets.size());
+    const size_t taille = static_cast<size_t>(BASES[t].taille);
+    std::FILE* f = std::fopen(chemin_programme(BASES[t].nom).c_str(), "rb");
+    const size_t lus = f != nullptr ? std::fread(table_finale(t), 1, taille, f) : 0;
+    if (f != nullptr) std::fclose(f);
+    base_lue[t] = lus == taille;
+    if (!base_lue[t]) std::memset(table_finale(t), 0, taille);
   }
 }
 

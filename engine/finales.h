@@ -83,6 +83,8 @@ constexpr int triple(int a, int b, int c) { return (c - 1) * (c - 2) * (c - 3) /
 // up the board, O's the black ones. The byte of table t for such a board, or
 // -1 when the board does not hold exactly the table's material.
 int32_t indice_cadre(int t, const uint8_t* cadre);
+// The same from the squares of each code (cases[code][0..n[code]-1], increasing).
+int32_t indice_groupes(int t, const int (&cases)[5][3], const int (&n)[5]);
 // The position of byte i of table t in that frame (cadre[1..50]); false for a
 // byte that belongs to no position (a square 0, two pieces on one square, the
 // pair files' unused tail, or a man on its own promotion row).

@@ -53,21 +53,25 @@ void cles_par_defaut(int32_t (&cles)[2][NB_CLES]) {
     }
 }
 
-bool lire_cles() {
-  std::string octets;
-  if (!lire_fichier(chemin_programme("hashkey51.dat"), octets) || octets.size() < sizeof cles_hachage) {
+bool poser_cles(const unsigned char* o, size_t taille) {
+  if (taille < sizeof cles_hachage) {
     // Half a file would pair good K1 values with garbage: take none of it.
     cles_par_defaut(cles_hachage);
     cles_du_fichier = 0;
     return false;
   }
-  const auto* o = reinterpret_cast<const unsigned char*>(octets.data());
   for (int k = 0; k < 2; ++k)
     for (int i = 0; i < NB_CLES; ++i, o += 4)
       cles_hachage[k][i] = static_cast<int32_t>(static_cast<uint32_t>(o[0]) | static_cast<uint32_t>(o[1]) << 8 |
                                                 static_cast<uint32_t>(o[2]) << 16 | static_cast<uint32_t>(o[3]) << 24);
   cles_du_fichier = 1;
   return true;
+}
+
+bool lire_cles() {
+  std::string octets;
+  if (!lire_fichier(chemin_programme("hashkey51.dat"), octets)) octets.clear();
+  return poser_cles(reinterpret_cast<const unsigned char*>(octets.data()), octets.size());
 }
 
 void allouer_tables() {

@@ -2,6 +2,7 @@
 // is stored in it and compared. The keys ignore the side to move: an entry's
 // type says which side stored it and from which kind of node.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // Key tables K1 = cles_hachage[0], K2 = cles_hachage[1], indexed by
@@ -73,6 +74,8 @@ void cles_par_defaut(int32_t (&cles)[2][NB_CLES]);
 // Reads the key tables from "hashkey51.dat" (2040 bytes, little-endian; K1 then
 // K2); false, with the built-in values installed, when it is missing or short.
 bool lire_cles();
+// The same from a file image; its first 2040 bytes are used.
+bool poser_cles(const unsigned char* octets, size_t taille);
 
 // The make-move's upkeep: a piece of this code appears on or leaves square s.
 inline void basculer_cles(int code, int s) {

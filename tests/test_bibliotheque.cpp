@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,9 @@
 #include "board/partie.h"
 #include "board/plateau.h"
 #include "engine/bibliotheque.h"
+#include "engine/generateur.h"
+#include "engine/jouer.h"
+#include "engine/recherche.h"
 
 namespace {
 
@@ -87,6 +91,38 @@ TEST_F(Bibliotheque, FormatEcritEtFichierRelu) {
   EXPECT_EQ(contenu, "33-28 \r\n32-28 \r\n");
   std::filesystem::remove(chemin);
   EXPECT_FALSE(charger_livre("/nonexistent/livre.ouv", relu));
+}
+
+}  // namespace
+
+namespace {
+
+// Every line of the shipped books is a legal game from the start position, at
+// least 6 half-moves long.
+TEST(LivresLivres, ChaqueLigneSeRejoueDepuisLeDepart) {
+  for (const char* nom : {"/Ouvert_b.ouv", "/Ouvert_n.ouv"}) {
+    std::vector<std::string> livre;
+    ASSERT_TRUE(charger_livre(std::string(VELUNOR_PROGRAM_DIR) + nom, livre)) << nom;
+    EXPECT_GE(livre.size(), 24u) << nom;
+    for (const std::string& ligne : livre) {
+      position_depart();
+      size_t coups = 0;
+      for (size_t i = 0; i + 5 < ligne.size() + 1; i += 6) {
+        const int de = std::atoi(ligne.substr(i, 2).c_str()), vers = std::atoi(ligne.substr(i + 3, 2).c_str());
+        const int n = lister_coups(trait);
+        int trouve = -1;
+        for (int k = 0; k < n && trouve < 0; ++k)
+          if (liste(1)[k].de == de && liste(1)[k].vers == vers) trouve = k;
+        ASSERT_GE(trouve, 0) << nom << ": " << ligne << " at half-move " << coups + 1;
+        fixer_camp_racine(trait);
+        etage = 1;
+        jouer_coup(trouve);
+        trait = static_cast<uint8_t>(1 - trait);
+        ++coups;
+      }
+      EXPECT_GE(coups, 6u) << ligne;
+    }
+  }
 }
 
 }  // namespace

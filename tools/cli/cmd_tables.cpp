@@ -25,7 +25,7 @@ int cmd_probe(const Arguments& arguments) {
   prendre_valeur(args, "--ply", texte_ply);
   long p = 1;
   if (!lire_entier(texte_ply, 1, MAX_ETAGES, p)) return erreur_usage("--ply takes a ply from 1 to 34");
-  if (args.size() != 1) return erreur_usage("probe takes one position");
+  if (args.size() > 1) return erreur_usage("probe takes one position");
   Position position;
   if (!lire_position_argument(args, 0, position)) return 2;
   poser_position(position);

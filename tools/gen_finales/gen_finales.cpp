@@ -46,10 +46,31 @@ std::vector<std::pair<uint8_t, int32_t>> seaux[DISTANCE_MAX + 2];
 
 constexpr uint8_t inverse(uint8_t c) { return c == VIDE ? uint8_t{VIDE} : static_cast<uint8_t>(c <= 2 ? c + 2 : c - 2); }
 
-// The board after a move, seen by the other side: turned and colours exchanged.
-void vu_de_l_autre(const uint8_t* b, uint8_t* cadre) {
-  cadre[0] = BORD;
-  for (int s = 1; s <= 50; ++s) cadre[51 - s] = inverse(b[s]);
+int inverse_de[NB_TABLES_FINALES];
+
+// The pieces of a frame board, and the same grouped by code for the index.
+struct Pieces {
+  int n = 0;
+  uint8_t cases[4], codes[4];
+};
+struct Groupes {
+  int cases[5][3];
+  int n[5] = {};
+  void ajouter(int code, int s) {
+    int k = n[code]++;
+    for (; k > 0 && cases[code][k - 1] > s; --k) cases[code][k] = cases[code][k - 1];
+    cases[code][k] = s;
+  }
+};
+
+Pieces lister(const uint8_t* cadre) {
+  Pieces p;
+  for (int s = 1; s <= 50; ++s)
+    if (cadre[s] != VIDE) {
+      p.cases[p.n] = static_cast<uint8_t>(s);
+      p.codes[p.n++] = cadre[s];
+    }
+  return p;
 }
 
 // What a successor means for its side to move.
@@ -58,27 +79,40 @@ struct Issue {
   int distance;
 };
 
-// Move c from the frame board b (T, white, to move), whose table is t.
-Issue issue(int t, const uint8_t* b, const Coup& c, uint8_t* apres) {
-  uint8_t s[51];
-  std::memcpy(s, b, 51);
-  const uint8_t piece = s[c.de];
-  s[c.de] = VIDE;
-  for (int k = 0; k < c.nb_prises; ++k) s[c.prises[k]] = VIDE;
-  const bool promotion = piece == PION_BLANC && c.vers <= 5;
-  s[c.vers] = promotion ? uint8_t{DAME_BLANCHE} : piece;
-  vu_de_l_autre(s, apres);
-  if (c.nb_prises == 0 && !promotion) return {Issue::INTERNE, 0};
-  int n[5] = {};
-  for (int q = 1; q <= 50; ++q) ++n[apres[q]];
-  if (n[1] + n[2] == 0) return {Issue::PERDUE, 0};
-  const int y = table_materiel(n[1], n[2], n[3], n[4]);
-  if (y < 0 || !resolue[y]) echec(std::string("a move of ") + BASES[t].nom + " leads to a table not solved yet");
-  const int32_t i = indice_cadre(y, apres);
-  const int8_t w = table_finale(y)[i];
+Issue lire_issue(int8_t w) {
   if (w == 0) return {Issue::NULLE, 0};
   if (w > 0) return {Issue::GAGNEE, w};
   return {Issue::PERDUE, w == -1 ? 0 : -w};
+}
+
+// The position after move c of T (white in the frame), seen by the other side:
+// turned, colours exchanged. True when the move stays within the material.
+bool successeur(const Pieces& p, const Coup& c, Groupes& g) {
+  bool promotion = false;
+  for (int k = 0; k < p.n; ++k) {
+    int s = p.cases[k];
+    uint8_t code = p.codes[k];
+    bool prise = false;
+    for (int q = 0; q < c.nb_prises; ++q) prise = prise || c.prises[q] == s;
+    if (prise) continue;
+    if (s == c.de) {
+      s = c.vers;
+      if (code == PION_BLANC && s <= 5) {
+        code = DAME_BLANCHE;
+        promotion = true;
+      }
+    }
+    g.ajouter(inverse(code), 51 - s);
+  }
+  return c.nb_prises == 0 && !promotion;
+}
+
+// The result of a successor that left table t's material; its table is solved.
+Issue issue_externe(int t, const Groupes& g) {
+  if (g.n[1] + g.n[2] == 0) return {Issue::PERDUE, 0};
+  const int y = table_materiel(g.n[1], g.n[2], g.n[3], g.n[4]);
+  if (y < 0 || !resolue[y]) echec(std::string("a move of ") + BASES[t].nom + " leads to a table not solved yet");
+  return lire_issue(table_finale(y)[indice_groupes(y, g.cases, g.n)]);
 }
 
 int generer(const uint8_t* cadre) {
@@ -102,9 +136,10 @@ void examiner(int t) {
   Resolution& r = res[t];
   const size_t n = static_cast<size_t>(BASES[t].taille);
   for (auto* v : {&r.etat, &r.compteur, &r.distance, &r.perte, &r.gain, &r.gagnee, &r.nulle_possible}) v->assign(n, 0);
-  uint8_t cadre[51], apres[51];
+  uint8_t cadre[51];
   for (int32_t i = 0; i < BASES[t].taille; ++i) {
     if (!position_base(t, i, cadre)) continue;
+    const Pieces pieces = lister(cadre);
     r.etat[i] = OUVERTE;
     const int nb = generer(cadre);
     if (nb == 0) {
@@ -114,7 +149,8 @@ void examiner(int t) {
     int gain = 0, perte = 0, internes = 0;
     bool nulle = false;
     for (int k = 0; k < nb; ++k) {
-      const Issue e = issue(t, cadre, liste(2)[k], apres);
+      Groupes g;
+      const Issue e = successeur(pieces, liste(2)[k], g) ? Issue{Issue::INTERNE, 0} : issue_externe(t, g);
       switch (e.sorte) {
         case Issue::INTERNE: ++internes; break;
         case Issue::PERDUE: if (gain == 0 || e.distance + 1 < gain) gain = e.distance + 1; break;
@@ -140,25 +176,27 @@ void examiner(int t) {
 
 // A decided position of table y tells the positions that reach it by a quiet move.
 void propager(int y, int32_t j) {
-  const int x = table_inverse(y);
+  const int x = inverse_de[y];
   const Resolution& q = res[y];
   Resolution& r = res[x];
   const int d = q.distance[j];
   const bool gagne = q.gagnee[j];
-  uint8_t b[51], avant[51];
+  uint8_t b[51];
   position_base(y, j, b);
-  for (int s = 1; s <= 50; ++s) {
-    const uint8_t piece = b[s];
+  const Pieces pieces = lister(b);
+  for (int k = 0; k < pieces.n; ++k) {
+    const int s = pieces.cases[k];
+    const uint8_t piece = pieces.codes[k];
     if (piece != PION_NOIR && piece != DAME_NOIRE) continue;  // the side that has just moved
+    Groupes autres;
+    for (int m = 0; m < pieces.n; ++m)
+      if (m != k) autres.ajouter(inverse(pieces.codes[m]), 51 - pieces.cases[m]);
     for (int dir = 0; dir < 4; ++dir) {
       if (piece == PION_NOIR && dir >= 2) break;  // a man came from above
       for (int o = VOISINS[dir][s]; o != 0 && b[o] == VIDE; o = VOISINS[dir][o]) {
-        b[s] = VIDE;
-        b[o] = piece;
-        vu_de_l_autre(b, avant);
-        b[o] = VIDE;
-        b[s] = piece;
-        const int32_t i = indice_cadre(x, avant);
+        Groupes avant = autres;
+        avant.ajouter(inverse(piece), 51 - o);
+        const int32_t i = indice_groupes(x, avant.cases, avant.n);
         if (i >= 0 && r.etat[i] == OUVERTE) {
           if (!gagne) {
             resoudre(x, d + 1, true, i);
@@ -177,7 +215,7 @@ void propager(int y, int32_t j) {
 }
 
 void resoudre_classe(int a) {
-  const int b = table_inverse(a);
+  const int b = inverse_de[a];
   for (auto& s : seaux) s.clear();
   examiner(a);
   if (b != a) examiner(b);
@@ -213,13 +251,15 @@ void resoudre_classe(int a) {
 // Every stored value must follow from the values of all its successors.
 long verifier(int t) {
   long fautes = 0;
-  uint8_t cadre[51], apres[51];
+  uint8_t cadre[51];
   const int8_t* table = table_finale(t);
+  const int x = inverse_de[t];
   for (int32_t i = 0; i < BASES[t].taille; ++i) {
     if (!position_base(t, i, cadre)) {
       if (table[i] != 0) ++fautes;
       continue;
     }
+    const Pieces pieces = lister(cadre);
     const int nb = generer(cadre);
     int attendu;
     if (nb == 0) {
@@ -228,12 +268,9 @@ long verifier(int t) {
       int gain = 0, perte = 0;
       bool nulle = false;
       for (int k = 0; k < nb; ++k) {
-        const Coup c = liste(2)[k];
-        Issue e = issue(t, cadre, c, apres);
-        if (e.sorte == Issue::INTERNE) {
-          const int8_t w = table_finale(table_inverse(t))[indice_cadre(table_inverse(t), apres)];
-          e = w == 0 ? Issue{Issue::NULLE, 0} : w > 0 ? Issue{Issue::GAGNEE, w} : Issue{Issue::PERDUE, w == -1 ? 0 : -w};
-        }
+        Groupes g;
+        const Issue e = successeur(pieces, liste(2)[k], g) ? lire_issue(table_finale(x)[indice_groupes(x, g.cases, g.n)])
+                                                           : issue_externe(t, g);
         if (e.sorte == Issue::PERDUE && (gain == 0 || e.distance + 1 < gain)) gain = e.distance + 1;
         if (e.sorte == Issue::GAGNEE && e.distance > perte) perte = e.distance;
         if (e.sorte == Issue::NULLE) nulle = true;
@@ -257,6 +294,7 @@ int main(int argc, char** argv) {
   }
   const auto debut = std::chrono::steady_clock::now();
   preparer_listes();
+  for (int t = 0; t < NB_TABLES_FINALES; ++t) inverse_de[t] = table_inverse(t);
   profondeur = 0;
   coup_hachage.de = 0;
   suivre_variante = 0;
