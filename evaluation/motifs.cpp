@@ -45,7 +45,7 @@ int paire(const Vue& v) {
   if (!(v.W(hommes) && v.O(c) && v.B(d))) return 0;
   // Another black capture of the man on c would spoil the shot.
   if ((v.B(e) && v.O(cote)) || (v.B(cote) && v.O(e))) return 0;
-  if (lateral) return v.B(cote) && v.O(derriere_cote) ? 10 : 1;
+  if (lateral) return v.B(cote) && v.O(derriere_cote) ? 10 : 0;
   if (v.B(e) && v.O(f)) {
     constexpr uint64_t g1 = Q(a, -4, -2 * s), g2 = Q(a, -5, -3 * s), h1 = Q(a, -4, 0), h2 = Q(a, -5, s);
     if ((v.B(g1) && v.O(g2)) || (v.B(h1) && v.O(h2))) return 100;
@@ -54,7 +54,8 @@ int paire(const Vue& v) {
     return 10;
   }
   if (v.B(cote) && v.O(derriere_cote)) return 10;
-  return 1;
+  // One for one, but the taker stands on c in front of a black man.
+  return v.B(Q(a, -3, 3 * s)) ? 1 : 0;
 }
 
 // Two men (a and the man behind it towards -s columns) against two black men
@@ -88,9 +89,8 @@ int contre_diagonale(const Vue& v) {
     if (v.B(q(-4, 2)) && !(v.W(q(-1, 5) | q(0, 6)) && (!v.W(q(-1, 3)) || v.W(q(0, 2))))) return 0;
     return v.W(q(-3, 5)) ? 0 : 100;
   }
-  // No combination yet: the black pair is still fixed in front of the two men.
-  if (v.O(q(-1, 3)) && v.W(q(1, 1))) return 10;
-  return v.O(q(0, 2)) ? 1 : 0;
+  // No combination yet, but the black pair stays fixed in front of the two men.
+  return v.O(q(-1, 3)) && v.W(q(1, 1)) && v.B(q(-3, 3)) ? 1 : 0;
 }
 
 // The long exchange: a with the man behind it against three black men on
@@ -128,24 +128,24 @@ int autres(const Vue& v) {
   // 17/22/28 with 11 empty against 7, 2 empty: 17-11 7x16, then 22 goes through.
   if (v.W(M(17, 22, 28)) && v.O(M(11, 2)) && v.B(7)) a += v.O(M(12, 6)) ? 10 : 1;
   // 17/21 with 8 and 12 empty.
-  if (v.W(M(17, 21)) && v.O(M(8, 12))) a += v.B(M(7, 13)) ? 10 : 1;
+  if (v.W(M(17, 21)) && v.O(M(8, 12)) && v.B(7)) a += v.B(13) ? 10 : 1;
   // 22/27 with 13 and 18 empty.
-  if (v.W(M(22, 27)) && v.O(M(13, 18))) a += v.B(M(12, 9)) ? 10 : 1;
+  if (v.W(M(22, 27)) && v.O(M(13, 18)) && v.B(12)) a += v.B(9) ? 10 : 1;
   // 27/31 with 22 and 18 empty.
-  if (v.W(M(27, 31)) && v.O(M(22, 18))) a += v.B(M(17, 13)) ? 10 : 1;
+  if (v.W(M(27, 31)) && v.O(M(22, 18)) && v.B(17)) a += v.B(13) ? 10 : 1;
   // 21/26 with 17 and 12 empty.
-  if (v.W(M(21, 26)) && v.O(M(17, 12))) a += v.B(M(16, 8)) ? 10 : 1;
+  if (v.W(M(21, 26)) && v.O(M(17, 12)) && v.B(16)) a += v.B(8) ? 10 : 1;
   // 19/23 with 13 and 18 empty.
-  if (v.W(M(19, 23)) && v.O(M(13, 18))) a += v.B(M(12, 9)) ? 10 : 1;
+  if (v.W(M(19, 23)) && v.O(M(13, 18)) && v.B(9)) a += v.B(12) ? 10 : 1;
   // 20/24 with 14 empty.
-  if (v.W(M(20, 24)) && v.O(14)) a += v.B(M(9, 15)) && v.O(3) ? 10 : 1;
+  if (v.W(M(20, 24)) && v.O(14) && v.B(9)) a += v.B(15) && v.O(3) ? 10 : 1;
   // 30/34 with 24 empty.
-  if (v.W(M(30, 34)) && v.O(24)) a += v.B(M(19, 25)) && v.O(13) ? 10 : 1;
+  if (v.W(M(30, 34)) && v.O(24) && v.B(19)) a += v.B(25) && v.O(13) ? 10 : 1;
   // Without a fixed anchor.
   // A man on the second row with its promotion squares free: a king next move.
   if (v.unW(M(6, 7, 8, 9, 10)) && v.O(M(1, 2, 3, 4, 5))) a += 10;
-  // Black's back row left empty.
-  if (v.O(M(1, 2, 3, 4, 5))) a += 1;
+  // Black's back row left empty with a white man two rows from it.
+  if (v.O(M(1, 2, 3, 4, 5)) && v.unW(M(11, 12, 13, 14, 15))) a += 1;
   // The black left edge men cut off: 6, 16 black with 11 empty and a white man on 21.
   if (v.B(M(6, 16)) && v.O(11) && v.W(21)) a += 10;
   // The black right edge men cut off likewise.
@@ -221,6 +221,7 @@ int projeter(int a) {
 }  // namespace
 
 int motifs_projection(int a) { return projeter(a); }
+int motifs_supplement_noir(const Vue& tournee) { return supplement_noir(tournee); }
 
 int evaluer_motifs_vue(const Vue& v, bool blanc_trait) {
   int a;

@@ -69,3 +69,7 @@ int evaluer_formations_vue(const Vue& v);
 int evaluer_motifs_vue(const Vue& v, bool blanc_trait);
 // The mapping of the raw shot count to a score (not monotonic by design).
 int motifs_projection(int a);
+// Black's own statements of the shot catalogue (its raw count, on the rotated
+// view): they are the only part of the evaluation that is not the mirror of
+// white's.
+int motifs_supplement_noir(const Vue& tournee);
