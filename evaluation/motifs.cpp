@@ -223,18 +223,13 @@ int projeter(int a) {
 int motifs_projection(int a) { return projeter(a); }
 int motifs_supplement_noir(const Vue& tournee) { return supplement_noir(tournee); }
 
-int evaluer_motifs_vue(const Vue& v, bool blanc_trait) {
-  int a;
-  if (blanc_trait) {
-    a = catalogue_blanc(v);
-  } else {
-    const Vue r = tourner(v);
-    a = -(catalogue_blanc(r) + supplement_noir(r));
-  }
+int evaluer_motifs_vue(const Vue& v, const Vue& tournee, bool blanc_trait) {
+  const int a = blanc_trait ? catalogue_blanc(v) : -(catalogue_blanc(tournee) + supplement_noir(tournee));
   return projeter(a);
 }
 
 int16_t evaluer_motifs(int camp) {
-  const int r = evaluer_motifs_vue(vue_damier(), blanc_au_trait(camp, etage));
+  const Vue v = vue_damier();
+  const int r = evaluer_motifs_vue(v, tourner(v), blanc_au_trait(camp, etage));
   return static_cast<int16_t>(camp == 1 ? -r : r);
 }

@@ -120,14 +120,22 @@ int avant_poste(bool au_trait) {
 
 }  // namespace
 
-int16_t evaluer_securite(int camp) {
+int evaluer_securite_vue(const Vue& v) {
+  // Only men on interior squares, white ones below row 2, black ones above row 9.
+  constexpr uint64_t interieures = [] {
+    uint64_t m = 0;
+    for (int s = 1; s <= 50; ++s) m |= cases_interieures[s] ? uint64_t{1} << s : 0;
+    return m;
+  }();
+  constexpr uint64_t au_dela_10 = ~((uint64_t{1} << 11) - 1), en_deca_41 = (uint64_t{1} << 41) - 1;
   int a = 0;
-  for (int i = 2; i <= 49; ++i) {
-    if (!cases_interieures[i]) continue;
-    if (Damier[i] == PION_BLANC && i > 10) a += securite_pion<false>(i);
-    else if (Damier[i] == PION_NOIR && i < 41) a += securite_pion<true>(i);
-  }
-  a = std::clamp(a, -70, 70);
+  for (uint64_t m = v.w & interieures & au_dela_10; m; m &= m - 1) a += securite_pion<false>(__builtin_ctzll(m));
+  for (uint64_t m = v.b & interieures & en_deca_41; m; m &= m - 1) a += securite_pion<true>(__builtin_ctzll(m));
+  return std::clamp(a, -70, 70);
+}
+
+int16_t evaluer_securite(int camp) {
+  const int a = evaluer_securite_vue(vue_damier());
   return static_cast<int16_t>(camp == 1 ? -a : a);
 }
 
