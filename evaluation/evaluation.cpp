@@ -136,11 +136,14 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
   }
 
   // 12. The piece that just moved can be taken: good for whoever moves next.
+  // Codes two apart are a man and an enemy man or a king and an enemy king;
+  // an empty square beside a white king (2 - 0) is no attacker.
   if (etage > 2) {
     const int s = e.case_arrivee;
     for (int dir = 0; dir < 4; ++dir) {
       if (Damier[VOISINS[dir][s]] != VIDE) continue;
-      if (std::abs(Damier[s] - Damier[VOISINS[3 - dir][s]]) == 2) {
+      const uint8_t attaquant = Damier[VOISINS[3 - dir][s]];
+      if (attaquant != VIDE && std::abs(Damier[s] - attaquant) == 2) {
         const int t = impair ? -100 : 100;
         P += t;
         if constexpr (DETAIL) d->menace = t;

@@ -34,9 +34,10 @@ int coup_11_16(const Vue& v) {
 // A pair on a diagonal: a in front, b behind it (down-left for s = +1,
 // down-right for s = -1). The front man steps to c, the black man on d must
 // take it and lands on a, and b takes back through a to c, going on when a
-// black man stands beyond. With trois, a third man behind b keeps the
-// diagonal closed after the exchange. With lateral, only the sideways
-// continuation from c counts (men near the edge).
+// black man stands beyond. The black taker must stop on a: the square behind
+// b is held (with trois, by a third man on the diagonal) and no other white
+// man next to a has an empty square behind it. With lateral, only the
+// sideways continuation from c counts (men near the edge).
 template <int a, int s, bool trois, bool lateral>
 int paire(const Vue& v) {
   constexpr uint64_t hommes = Q(a, 0, 0) | Q(a, 1, -s) | (trois ? Q(a, 2, -2 * s) : 0);
@@ -45,12 +46,15 @@ int paire(const Vue& v) {
   if (!(v.W(hommes) && v.O(c) && v.B(d))) return 0;
   // Another black capture of the man on c would spoil the shot.
   if ((v.B(e) && v.O(cote)) || (v.B(cote) && v.O(e))) return 0;
+  // The black taker goes on from a. A white man behind b is the three-man
+  // shape, counted there.
+  if (v.O(Q(a, 2, -2 * s)) || (!trois && v.W(Q(a, 2, -2 * s)))) return 0;
+  if ((v.W(Q(a, 1, s)) && v.O(Q(a, 2, 2 * s))) || (v.W(Q(a, -1, -s)) && v.O(Q(a, -2, -2 * s)))) return 0;
   if (lateral) return v.B(cote) && v.O(derriere_cote) ? 10 : 0;
   if (v.B(e) && v.O(f)) {
+    // Two for one; a third black man beyond f makes it three.
     constexpr uint64_t g1 = Q(a, -4, -2 * s), g2 = Q(a, -5, -3 * s), h1 = Q(a, -4, 0), h2 = Q(a, -5, s);
     if ((v.B(g1) && v.O(g2)) || (v.B(h1) && v.O(h2))) return 100;
-    // With the third man the taker cannot be taken back on f.
-    if (trois && !(v.B(Q(a, -4, -2 * s)) && v.O(Q(a, -2, -2 * s)))) return 100;
     return 10;
   }
   if (v.B(cote) && v.O(derriere_cote)) return 10;

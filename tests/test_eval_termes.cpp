@@ -107,6 +107,17 @@ TEST(Evaluer, MenaceSurLaDernierePieceJoueeUneFois) {
   preparer_racine("W:W28,32,33,40:B22,23,5", 0);
   etat_evaluation.case_arrivee = 28;
   EXPECT_EQ(detail(0, 3).menace, 0);
+  // Kings: a white king next to a black king with the square behind empty
+  // is threatened; a white king between empty squares is not.
+  preparer_racine("W:WK28,40:BK22,5", 0);
+  etat_evaluation.case_arrivee = 28;
+  EXPECT_EQ(detail(0, 3).menace, -100);
+  preparer_racine("W:WK28,40:B5", 0);
+  etat_evaluation.case_arrivee = 28;
+  EXPECT_EQ(detail(0, 3).menace, 0);
+  preparer_racine("W:W46:BK23,11", 1);  // the black mirror
+  etat_evaluation.case_arrivee = 23;
+  EXPECT_EQ(detail(1, 3).menace, 0);
 }
 
 TEST(Evaluer, DepartSymetrique) {
@@ -143,6 +154,42 @@ TEST(Motifs, CoupSur11Et16) {
   EXPECT_EQ(evaluer_motifs(0), motifs_projection(10));
   etage = 2;
   EXPECT_EQ(evaluer_motifs(1), -motifs_projection(10));
+}
+
+// The pair shot on 28/32: 28-23 forces 19x28, and 32 takes back through 28
+// and on over 18: two for one. Checked with the move generator itself.
+TEST(Motifs, CoupDeLaPaireVerifieParLeGenerateur) {
+  const char* fen = "W:W28,29,32,37,45,50:B18,19,1,3";
+  // Without 37 black would go on from 28 over 32: no shot.
+  poser("W:W28,29,32,45,50:B18,19,1,3");
+  etage = 1;
+  EXPECT_EQ(evaluer_motifs(0), 0);
+  poser(fen);
+  etage = 1;
+  EXPECT_EQ(evaluer_motifs(0), motifs_projection(10));
+  preparer_listes();
+  fixer_camp_racine(0);
+  auto jouer = [](int camp, int de, int vers) {
+    etage = 1;
+    const int n = generer_coups(camp);
+    for (int i = 0; i < n; ++i)
+      if (liste(1)[i].de == de && liste(1)[i].vers == vers) {
+        const int prises = liste(1)[i].nb_prises;
+        jouer_coup(i);
+        return prises;
+      }
+    return -1;
+  };
+  poser(fen);
+  ASSERT_EQ(jouer(0, 28, 23), 0);
+  etage = 1;
+  ASSERT_EQ(generer_coups(1), 1) << "black's capture is forced";
+  ASSERT_EQ(jouer(1, 19, 28), 1);
+  EXPECT_EQ(jouer(0, 32, 12), 2);
+  // Black to move in the same position: the white shot is not black's.
+  poser(fen);
+  etage = 2;
+  EXPECT_LE(evaluer_motifs(0), 0);
 }
 
 TEST(Percees, PionSur7) {
