@@ -3,6 +3,7 @@
 // Written once for a white man; a black man reads the same rules through the
 // rotation s -> 51 - s.
 #include <algorithm>
+#include <array>
 
 #include "evaluation/evaluation.h"
 #include "evaluation/vue.h"
@@ -12,63 +13,91 @@ namespace {
 bool vide(int s) { return s != 0 && Damier[s] == VIDE; }
 bool vide_ou_hors(int s) { return s == 0 || Damier[s] == VIDE; }
 
+// The squares around a man, as its owner sees them; 0 off the board.
+struct Entourage {
+  uint8_t FG, FD, BG, BD, FGFG, FDFD, BGBG, BDBD, devant2, g2, d2;
+};
+
+template <bool NOIR>
+constexpr std::array<Entourage, 51> calculer_entourages() {
+  constexpr int dFG = NOIR ? BAS_DROITE : HAUT_GAUCHE, dFD = NOIR ? BAS_GAUCHE : HAUT_DROITE;
+  constexpr int dBG = NOIR ? HAUT_DROITE : BAS_GAUCHE, dBD = NOIR ? HAUT_GAUCHE : BAS_DROITE;
+  constexpr int avant = NOIR ? 10 : -10;
+  auto dans = [](int s) { return s >= 1 && s <= 50 ? s : 0; };
+  std::array<Entourage, 51> t{};
+  for (int i = 1; i <= 50; ++i) {
+    Entourage& e = t[i];
+    e.FG = VOISINS[dFG][i];
+    e.FD = VOISINS[dFD][i];
+    e.BG = VOISINS[dBG][i];
+    e.BD = VOISINS[dBD][i];
+    e.FGFG = VOISINS[dFG][e.FG];
+    e.FDFD = VOISINS[dFD][e.FD];
+    e.BGBG = VOISINS[dBG][e.BG];
+    e.BDBD = VOISINS[dBD][e.BD];
+    e.devant2 = static_cast<uint8_t>(dans(i + avant));
+    // Two rows ahead of FG and FD (only read when both hold men).
+    e.g2 = static_cast<uint8_t>(e.FG ? dans(e.FG + avant) : 0);
+    e.d2 = static_cast<uint8_t>(e.FD ? dans(e.FD + avant) : 0);
+  }
+  return t;
+}
+template <bool NOIR>
+constexpr std::array<Entourage, 51> ENTOURAGES = calculer_entourages<NOIR>();
+
 // Change to a white-positive accumulator caused by the man of colour noir on
 // i; j is i as a white man would see it.
 template <bool NOIR>
 int securite_pion(int i) {
   constexpr uint8_t ami = NOIR ? PION_NOIR : PION_BLANC;
   constexpr uint8_t ennemi = NOIR ? PION_BLANC : PION_NOIR;
-  constexpr int dFG = NOIR ? BAS_DROITE : HAUT_GAUCHE, dFD = NOIR ? BAS_GAUCHE : HAUT_DROITE;
-  constexpr int dBG = NOIR ? HAUT_DROITE : BAS_GAUCHE, dBD = NOIR ? HAUT_GAUCHE : BAS_DROITE;
-  constexpr int avant = NOIR ? 10 : -10;
   const int j = NOIR ? 51 - i : i;
-  const int FG = VOISINS[dFG][i], FD = VOISINS[dFD][i], BG = VOISINS[dBG][i], BD = VOISINS[dBD][i];
-  const int FGFG = VOISINS[dFG][FG], FDFD = VOISINS[dFD][FD];
-  const int devant2 = i + avant;
+  const Entourage& x = ENTOURAGES<NOIR>[i];
+  const int FG = x.FG, FD = x.FD, BG = x.BG, BD = x.BD;
   int a = 0;
 
   // Holes behind.
-  if (vide(BG)) {
+  const bool trou_g = vide(BG), trou_d = vide(BD);
+  if (trou_g) {
     a -= 2;
-    if (vide(VOISINS[dBG][BG])) a -= 3;
-    if (vide(BD)) a -= 2;
+    if (vide(x.BGBG)) a -= 3;
+    if (trou_d) a -= 2;
   }
-  if (vide(BD)) {
+  if (trou_d) {
     a -= 2;
-    if (vide(VOISINS[dBD][BD])) a -= 3;
-    if (vide(BG)) a -= 2;
+    if (vide(x.BDBD)) a -= 3;
+    if (trou_g) a -= 2;
   }
   // The tip of a wedge with nothing behind it.
-  if (j > 15 && Damier[FG] == ami && Damier[FD] == ami && vide(BG) && vide(BD) && vide_ou_hors(FGFG) &&
-      vide_ou_hors(FDFD) && vide(devant2)) {
+  if (j > 15 && Damier[FG] == ami && Damier[FD] == ami && trou_g && trou_d && vide_ou_hors(x.FGFG) &&
+      vide_ou_hors(x.FDFD) && vide(x.devant2)) {
     a -= 18;
     if (etat_evaluation.phase_racine == 3) a -= 18;
-    const int g2 = FG + avant, d2 = FD + avant;
-    if (g2 >= 1 && g2 <= 50 && d2 >= 1 && d2 <= 50 && Damier[g2] == ennemi && Damier[d2] == ennemi) a -= 15;
+    if (x.g2 && x.d2 && Damier[x.g2] == ennemi && Damier[x.d2] == ennemi) a -= 15;
   }
   // Attacks and free squares in front.
   int g = 0;
   if (vide(FG)) {
     if (Damier[BD] == ennemi) a -= 50;
     else g += 2;
-  } else if (Damier[FG] == ennemi && j != 24 && vide(BD)) {
+  } else if (Damier[FG] == ennemi && j != 24 && trou_d) {
     a -= 50;
   }
   if (vide(FD)) {
     if (Damier[BG] == ennemi) a -= 50;
     else g += 2;
   } else if (Damier[FD] == ennemi && j != 24) {
-    if (vide(BG)) a -= 50;
-  } else if (j < 35 && g == 0 && vide(BG) && vide(BD)) {
+    if (trou_g) a -= 50;
+  } else if (j < 35 && g == 0 && trou_g && trou_d) {
     a -= 10;
   }
   a += g;
   // Open front.
   if (g == 4 && j > 15 && j < 35) {
     int k = 0;
-    if (Damier[FGFG] != ennemi) a += 5; else ++k;
-    if (Damier[FDFD] != ennemi) a += 5; else ++k;
-    if (k > 0 && Damier[devant2] == ennemi && vide(BG) && vide(BD)) {
+    if (Damier[x.FGFG] != ennemi) a += 5; else ++k;
+    if (Damier[x.FDFD] != ennemi) a += 5; else ++k;
+    if (k > 0 && Damier[x.devant2] == ennemi && trou_g && trou_d) {
       a -= 5;
       if (k == 2) a -= 15;
     }
