@@ -138,7 +138,7 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
   // 12. The piece that just moved can be taken: good for whoever moves next.
   // Codes two apart are a man and an enemy man or a king and an enemy king;
   // an empty square beside a white king (2 - 0) is no attacker.
-  if (etage > 2) {
+  if (etage > 2 && Damier[e.case_arrivee] != VIDE) {
     const int s = e.case_arrivee;
     for (int dir = 0; dir < 4; ++dir) {
       if (Damier[VOISINS[dir][s]] != VIDE) continue;

@@ -111,19 +111,19 @@ int echange_long(const Vue& v) {
 }
 
 // Edge shots: a on the edge column (s = +1: right edge, -1: left edge)
-// against two black men on the diagonal ahead of it.
+// against two black men on the diagonal ahead of it, written for 25 against
+// 20 and 14. The man on 24 steps to 19, 14 must take it (14x23), and 25 takes
+// 20 to land on 14, going on over 9 or 10 when a black man stands there:
+// onto the crowning row from 25, so decisive there.
 template <int a, int s>
 int tir_bord(const Vue& v) {
   auto q = [](int dr, int dc) { return Q(a, dr, -s * dc); };
-  if (!(v.W(q(0, 0)) && v.B(q(-1, 1) | q(-2, 2)))) return 0;
-  // The man beside a steps forward; the black front man must take and opens
-  // the diagonal for a.
-  if (v.W(q(0, 2)) && v.O(q(-1, 3))) {
-    if (v.O(q(-2, 0)) && v.O(q(-3, 3) | q(-4, 2))) return 100;
-    if (v.O(q(-2, 0))) return 10;
-    return 1;
-  }
-  return 0;
+  if (!(v.W(q(0, 0) | q(0, 2)) && v.B(q(-1, 1) | q(-2, 2)) && v.O(q(-1, 3) | q(0, 4)))) return 0;
+  if (v.B(q(-2, 4))) return 0;  // 13x24 would take instead
+  if (v.O(q(-2, 0))) return 0;    // 24x15 is a capture at once, no shot
+  constexpr bool couronne = rangee_case(R(a, -4, 0)) == 0;
+  if ((v.B(q(-3, 3)) && v.O(q(-4, 4))) || (v.B(q(-3, 1)) && v.O(q(-4, 0)))) return couronne ? 100 : 10;
+  return 1;
 }
 
 // Statements on single groups of squares.
@@ -193,7 +193,12 @@ int catalogue_blanc(const Vue& v) {
   a += instances_echange<1, 41, 42, 37, 38, 43, 44, 39, 40, 45, 36>(v);
   a += echange_long<43, -1>(v);
   a += tir_bord<25, 1>(v) + tir_bord<35, 1>(v) + tir_bord<26, -1>(v);
-  if (v.W(M(20, 25)) && v.B(9) && v.O(14)) a += v.O(M(15, 4)) ? 10 : 1;
+  // 20/25 against 9 with 14 empty: 20-14 9x20 25x14, and on over 10 to the
+  // crowning square 5 (19 held, or 10 would take towards it instead).
+  if (v.W(M(20, 25)) && v.B(9) && v.O(14)) {
+    if (v.B(10) && v.O(5) && v.X(19)) a += 100;
+    else if (!(v.B(10) && v.O(19))) a += 1;
+  }
   a += autres(v);
   return a;
 }

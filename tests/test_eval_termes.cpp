@@ -192,6 +192,33 @@ TEST(Motifs, CoupDeLaPaireVerifieParLeGenerateur) {
   EXPECT_LE(evaluer_motifs(0), 0);
 }
 
+// The edge shot on 25: 24-19 forces 14x23, and 25 takes 20 and 9 to crown on 3.
+TEST(Motifs, CoupDuBordVerifieParLeGenerateur) {
+  const char* fen = "W:W24,25,45:B20,15,14,9,1";
+  poser(fen);
+  etage = 1;
+  EXPECT_GE(evaluer_motifs(0), motifs_projection(100));
+  preparer_listes();
+  fixer_camp_racine(0);
+  auto jouer = [](int camp, int de, int vers) {
+    etage = 1;
+    const int n = generer_coups(camp);
+    for (int i = 0; i < n; ++i)
+      if (liste(1)[i].de == de && liste(1)[i].vers == vers) {
+        const int prises = liste(1)[i].nb_prises;
+        jouer_coup(i);
+        return prises;
+      }
+    return -1;
+  };
+  ASSERT_EQ(jouer(0, 24, 19), 0);
+  etage = 1;
+  ASSERT_EQ(generer_coups(1), 1);
+  ASSERT_EQ(jouer(1, 14, 23), 1);
+  EXPECT_EQ(jouer(0, 25, 3), 2);
+  EXPECT_EQ(Damier[3], DAME_BLANCHE);
+}
+
 TEST(Percees, PionSur7) {
   poser("W:W7:B11");
   etage = 1;  // white to move
