@@ -156,6 +156,19 @@ TEST(Motifs, CoupSur11Et16) {
   EXPECT_EQ(evaluer_motifs(1), -motifs_projection(10));
 }
 
+// Plays the move from de to vers of camp; its capture count, -1 when illegal.
+int jouer_vers(int camp, int de, int vers) {
+  etage = 1;
+  const int n = generer_coups(camp);
+  for (int i = 0; i < n; ++i)
+    if (liste(1)[i].de == de && liste(1)[i].vers == vers) {
+      const int prises = liste(1)[i].nb_prises;
+      jouer_coup(i);
+      return prises;
+    }
+  return -1;
+}
+
 // The pair shot on 28/32: 28-23 forces 19x28, and 32 takes back through 28
 // and on over 18: two for one. Checked with the move generator itself.
 TEST(Motifs, CoupDeLaPaireVerifieParLeGenerateur) {
@@ -169,23 +182,12 @@ TEST(Motifs, CoupDeLaPaireVerifieParLeGenerateur) {
   EXPECT_EQ(evaluer_motifs(0), motifs_projection(10));
   preparer_listes();
   fixer_camp_racine(0);
-  auto jouer = [](int camp, int de, int vers) {
-    etage = 1;
-    const int n = generer_coups(camp);
-    for (int i = 0; i < n; ++i)
-      if (liste(1)[i].de == de && liste(1)[i].vers == vers) {
-        const int prises = liste(1)[i].nb_prises;
-        jouer_coup(i);
-        return prises;
-      }
-    return -1;
-  };
   poser(fen);
-  ASSERT_EQ(jouer(0, 28, 23), 0);
+  ASSERT_EQ(jouer_vers(0, 28, 23), 0);
   etage = 1;
   ASSERT_EQ(generer_coups(1), 1) << "black's capture is forced";
-  ASSERT_EQ(jouer(1, 19, 28), 1);
-  EXPECT_EQ(jouer(0, 32, 12), 2);
+  ASSERT_EQ(jouer_vers(1, 19, 28), 1);
+  EXPECT_EQ(jouer_vers(0, 32, 12), 2);
   // Black to move in the same position: the white shot is not black's.
   poser(fen);
   etage = 2;
@@ -200,23 +202,27 @@ TEST(Motifs, CoupDuBordVerifieParLeGenerateur) {
   EXPECT_GE(evaluer_motifs(0), motifs_projection(100));
   preparer_listes();
   fixer_camp_racine(0);
-  auto jouer = [](int camp, int de, int vers) {
-    etage = 1;
-    const int n = generer_coups(camp);
-    for (int i = 0; i < n; ++i)
-      if (liste(1)[i].de == de && liste(1)[i].vers == vers) {
-        const int prises = liste(1)[i].nb_prises;
-        jouer_coup(i);
-        return prises;
-      }
-    return -1;
-  };
-  ASSERT_EQ(jouer(0, 24, 19), 0);
+  ASSERT_EQ(jouer_vers(0, 24, 19), 0);
   etage = 1;
   ASSERT_EQ(generer_coups(1), 1);
-  ASSERT_EQ(jouer(1, 14, 23), 1);
-  EXPECT_EQ(jouer(0, 25, 3), 2);
+  ASSERT_EQ(jouer_vers(1, 14, 23), 1);
+  EXPECT_EQ(jouer_vers(0, 25, 3), 2);
   EXPECT_EQ(Damier[3], DAME_BLANCHE);
+}
+
+// The long exchange on 41/46: 33-28 forces 32x23, and 41 takes 37 and 27.
+TEST(Motifs, EchangeLongVerifieParLeGenerateur) {
+  const char* fen = "W:W33,41,46,50:B27,32,37,5";
+  poser(fen);
+  etage = 1;
+  EXPECT_GE(evaluer_motifs(0), motifs_projection(10));
+  preparer_listes();
+  fixer_camp_racine(0);
+  ASSERT_EQ(jouer_vers(0, 33, 28), 0);
+  etage = 1;
+  ASSERT_EQ(generer_coups(1), 1);
+  ASSERT_EQ(jouer_vers(1, 32, 23), 1);
+  EXPECT_EQ(jouer_vers(0, 41, 21), 2);
 }
 
 TEST(Percees, PionSur7) {
