@@ -34,9 +34,12 @@ int coup_11_16(const Vue& v) {
 // A pair on a diagonal: a in front, b behind it (down-left for s = +1,
 // down-right for s = -1). The front man steps to c, the black man on d must
 // take it and lands on a, and b takes back through a to c, going on when a
-// black man stands beyond. The black taker must stop on a: the square behind
-// b is held (with trois, by a third man on the diagonal) and no other white
-// man next to a has an empty square behind it. With lateral, only the
+// black man stands beyond. The square behind b must be white or off the
+// board: empty, the black taker would go on through b; black, that man
+// would take b instead. With trois that square is a third man of the
+// diagonal (the shape of three), and the shot then counts in both shapes
+// where both list the anchor: the third man makes it safer. No other white
+// man next to a may have an empty square behind it. With lateral, only the
 // sideways continuation from c counts (men near the edge).
 template <int a, int s, bool trois, bool lateral>
 int paire(const Vue& v) {
@@ -46,9 +49,8 @@ int paire(const Vue& v) {
   if (!(v.W(hommes) && v.O(c) && v.B(d))) return 0;
   // Another black capture of the man on c would spoil the shot.
   if ((v.B(e) && v.O(cote)) || (v.B(cote) && v.O(e))) return 0;
-  // The black taker goes on from a. A white man behind b is the three-man
-  // shape, counted there.
-  if (v.O(Q(a, 2, -2 * s)) || (!trois && v.W(Q(a, 2, -2 * s)))) return 0;
+  // The black taker must stop on a, and b must be safe.
+  if (v.O(Q(a, 2, -2 * s)) || v.B(Q(a, 2, -2 * s))) return 0;
   if ((v.W(Q(a, 1, s)) && v.O(Q(a, 2, 2 * s))) || (v.W(Q(a, -1, -s)) && v.O(Q(a, -2, -2 * s)))) return 0;
   if (lateral) return v.B(cote) && v.O(derriere_cote) ? 10 : 0;
   if (v.B(e) && v.O(f)) {
@@ -203,16 +205,11 @@ int catalogue_blanc(const Vue& v) {
   return a;
 }
 
-// Black's own three statements, read on the rotated board (black as white).
+// Black's own three statements, read on the rotated board (black as white):
+// the pair shot on three more diagonals of its left wing, where black's
+// formations lean more than white's.
 int supplement_noir(const Vue& r) {
-  int a = 0;
-  // The man on 35 behind 30 against 24 and 19: the long shot along the edge.
-  if (r.W(M(30, 35)) && r.B(M(24, 19)) && r.O(M(25, 14))) a += r.O(20) ? 10 : 1;
-  // The left wing 36/41/47 against 32 and 27 with 37 empty.
-  if (r.W(M(36, 41, 47)) && r.B(M(32, 27)) && r.O(37)) a += 10;
-  // The centre man 28 backed by 32 and 33 against 22, 23 with 17 empty.
-  if (r.W(M(28, 32, 33)) && r.B(M(22, 23)) && r.O(17)) a += 1;
-  return a;
+  return paire<22, 1, false, false>(r) + paire<27, 1, false, false>(r) + paire<37, 1, false, false>(r);
 }
 
 int projeter(int a) {

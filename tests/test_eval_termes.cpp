@@ -173,16 +173,18 @@ int jouer_vers(int camp, int de, int vers) {
 // and on over 18: two for one. Checked with the move generator itself.
 TEST(Motifs, CoupDeLaPaireVerifieParLeGenerateur) {
   const char* fen = "W:W28,29,32,37,45,50:B18,19,1,3";
-  // Without 37 black would go on from 28 over 32: no shot.
+  // Without 37 black would go on from 28 over 32, with a black man there it
+  // would take 32: no shot.
   poser("W:W28,29,32,45,50:B18,19,1,3");
   etage = 1;
   EXPECT_EQ(evaluer_motifs(0), 0);
+  poser("W:W28,29,32,45,50:B18,19,1,37");
+  EXPECT_EQ(evaluer_motifs(0), 0);
   poser(fen);
   etage = 1;
-  EXPECT_EQ(evaluer_motifs(0), motifs_projection(10));
+  EXPECT_EQ(evaluer_motifs(0), motifs_projection(20)) << "as a pair and as three men";
   preparer_listes();
   fixer_camp_racine(0);
-  poser(fen);
   ASSERT_EQ(jouer_vers(0, 28, 23), 0);
   etage = 1;
   ASSERT_EQ(generer_coups(1), 1) << "black's capture is forced";
@@ -223,6 +225,27 @@ TEST(Motifs, EchangeLongVerifieParLeGenerateur) {
   ASSERT_EQ(generer_coups(1), 1);
   ASSERT_EQ(jouer_vers(1, 32, 23), 1);
   EXPECT_EQ(jouer_vers(0, 41, 21), 2);
+}
+
+// Black's own statements: the pair shot 29-33 38x29 24x33x44 on black's left
+// wing has no white twin.
+TEST(Motifs, CatalogueNoirPlusLong) {
+  poser("B:W38,39:B20,24,28,29");
+  const Vue v = vue_damier();
+  EXPECT_GT(motifs_supplement_noir(tourner(v)), 0);
+  etage = 1;  // black to move
+  EXPECT_EQ(evaluer_motifs(1), motifs_projection(10));
+  preparer_listes();
+  fixer_camp_racine(1);
+  ASSERT_EQ(jouer_vers(1, 29, 33), 0);
+  etage = 1;
+  ASSERT_EQ(generer_coups(0), 1);
+  ASSERT_EQ(jouer_vers(0, 38, 29), 1);
+  EXPECT_EQ(jouer_vers(1, 24, 44), 2);
+  // The rotated position, white to move, is not scored the same way.
+  poser("W:W22,23,27,31:B12,13");
+  etage = 1;
+  EXPECT_EQ(evaluer_motifs(0), 0);
 }
 
 TEST(Percees, PionSur7) {
