@@ -85,13 +85,13 @@ int contre_diagonale(const Vue& v) {
     }
     return -1;
   };
-  if (v.B(q(-3, 3)) && v.O(q(-4, 4))) {
+  // 1. Black on 8 with 3 empty, 2. black on 7 with 1 empty, 3. white on 13:
+  // the first that gives a value.
+  if ((v.B(q(-3, 3)) && v.O(q(-4, 4))) || (v.B(q(-3, 1)) && v.O(q(-4, 0)))) {
     const int r = cas_ab();
     if (r >= 0) return r;
-  } else if (v.B(q(-3, 1)) && v.O(q(-4, 0))) {
-    const int r = cas_ab();
-    if (r >= 0) return r;
-  } else if (v.W(q(-2, 4)) && v.O(q(-4, 4) | q(-3, 3))) {
+  }
+  if (v.W(q(-2, 4)) && v.O(q(-4, 4) | q(-3, 3))) {
     if (v.B(q(-4, 2)) && !(v.W(q(-1, 5) | q(0, 6)) && (!v.W(q(-1, 3)) || v.W(q(0, 2))))) return 0;
     return v.W(q(-3, 5)) ? 0 : 100;
   }
