@@ -156,9 +156,11 @@ int autres(const Vue& v) {
   if (v.B(M(6, 16)) && v.O(11) && v.W(21)) a += 10;
   // The black right edge men cut off likewise.
   if (v.B(M(15, 25)) && v.O(20) && v.W(30)) a += 10;
-  // A black man on 46..50 is impossible; a white man on the first row means a king to be.
+  // A man on the third row with the two rows ahead free of black men.
   if (v.unW(M(11, 12, 13, 14, 15)) && v.O(M(6, 7, 8, 9, 10)) && v.nonB(M(1, 2, 3, 4, 5))) a += 10;
-  // Black men on 22 and 23 both attacked from 27, 28 and 29 with nothing behind.
+  // Black men on 22 and 23 open to a capture from 27, 28 and 29 with nothing
+  // behind them (a capture at once: met where the search evaluates a
+  // position with a capture pending, after a pruned move).
   if (v.B(M(22, 23)) && v.W(M(27, 28, 29)) && v.O(M(17, 18, 19))) a += 10;
   // The black centre pair 23/24 with holes behind.
   if (v.B(M(23, 24)) && v.W(M(28, 29, 30)) && v.O(M(18, 19, 20))) a += 10;
