@@ -39,7 +39,8 @@ std::vector<Position> positions(bool avec_dames, int nombre) {
       fixer_camp_racine(camp);
       jouer_coup(static_cast<int>(alea() % static_cast<unsigned>(n)));
       camp = 1 - camp;
-      const int pieces = nb_par_code[PION_BLANC] + nb_par_code[DAME_BLANCHE] + nb_par_code[PION_NOIR] + nb_par_code[DAME_NOIRE];
+      const int pieces =
+          nb_par_code[PION_BLANC] + nb_par_code[DAME_BLANCHE] + nb_par_code[PION_NOIR] + nb_par_code[DAME_NOIRE];
       const bool dames = nb_par_code[DAME_BLANCHE] + nb_par_code[DAME_NOIRE] > 0;
       if (pieces < 16) break;
       if (pieces <= 34 && dames == avec_dames && alea() % 8 == 0) {
@@ -56,7 +57,8 @@ std::vector<Position> positions(bool avec_dames, int nombre) {
 void evaluation_bench(benchmark::State& state, bool avec_dames) {
   // The program folder of the build, beside this program's own folder.
   std::error_code e;
-  repertoire_programme = (std::filesystem::canonical("/proc/self/exe", e).parent_path().parent_path() / "velunor").string();
+  const auto dossier_bench = std::filesystem::canonical("/proc/self/exe", e).parent_path();
+  repertoire_programme = (dossier_bench.parent_path() / "velunor").string();
   FenetreMemoire memoire;
   installer_fenetre(&memoire);
   charger_parametres_defaut();

@@ -86,7 +86,12 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
   const int v = cote * evaluer_percees_vue(vue, tournee, blanc_trait);
   const int W = poids_tempo_actuel(m);
   int P = 2 * e.somme_cases + e.ecart_tempo * W;
-  if constexpr (DETAIL) { d->percees = v; d->tables = 2 * e.somme_cases; d->poids_tempo = W; d->tempo = e.ecart_tempo * W; }
+  if constexpr (DETAIL) {
+    d->percees = v;
+    d->tables = 2 * e.somme_cases;
+    d->poids_tempo = W;
+    d->tempo = e.ecart_tempo * W;
+  }
 
   // 6. Centre and balance of the own wings.
   const uint8_t* zc = e.zones_camp();

@@ -22,9 +22,11 @@ int cmd_eval(const Arguments& arguments) {
 
   FenetreMemoire memoire;
   installer_fenetre(&memoire);
-  const bool charge = autre_fichier ? charger_parametres(fichier) : (charger_parametres_defaut(), memoire.messages.empty());
+  if (autre_fichier) charger_parametres(fichier);
+  else charger_parametres_defaut();
   installer_fenetre(nullptr);
-  if (!charge) return erreur_usage("cannot open the parameter file " + (autre_fichier ? fichier : std::string("Parametres/defaut_dam.par")));
+  if (!memoire.messages.empty())
+    return erreur_usage("cannot open the parameter file " + (autre_fichier ? fichier : "Parametres/defaut_dam.par"));
 
   // As a search from this position would leave the evaluation: root side to
   // move, phase, men table and variant flags chosen here.
