@@ -6,6 +6,7 @@
 #include "engine/generateur.h"
 #include "engine/hachage.h"
 #include "engine/recherche.h"
+#include "evaluation/evaluation.h"
 
 void fixer_camp_racine(int camp) {
   camp_racine = static_cast<uint8_t>(camp);
@@ -28,6 +29,9 @@ void sauver_noeud(EtatNoeud& e) {
   e.prolongation = prolongation;
   e.cle1 = cle1;
   e.cle2 = cle2;
+  e.somme_cases = etat_evaluation.somme_cases;
+  e.ecart_tempo = etat_evaluation.ecart_tempo;
+  std::memcpy(e.comptes, etat_evaluation.comptes, sizeof e.comptes);
 }
 
 void restaurer_noeud(const EtatNoeud& e) {
@@ -39,6 +43,9 @@ void restaurer_noeud(const EtatNoeud& e) {
   prolongation = e.prolongation;
   cle1 = e.cle1;
   cle2 = e.cle2;
+  etat_evaluation.somme_cases = e.somme_cases;
+  etat_evaluation.ecart_tempo = e.ecart_tempo;
+  std::memcpy(etat_evaluation.comptes, e.comptes, sizeof e.comptes);
 }
 
 void jouer_coup(int i) {
@@ -48,12 +55,14 @@ void jouer_coup(int i) {
   const bool blanc_joue = b <= DAME_BLANCHE;
   const int signe = (blanc_joue ? 0 : 1) == camp_racine ? 1 : -1;  // + when the root side moves
   basculer_cles(b, f);
+  suivre_deplacement(b, f, t);
   Damier[f] = VIDE;
 
   for (int k = 0; k < c.nb_prises; ++k) {
     const int s = c.prises[k];
     const uint8_t a = Damier[s];
     basculer_cles(a, s);
+    suivre_prise(a, s);
     bilan_materiel += signe * (est_dame(a) ? 3 : 1);
     --nb_par_code[a];
     Damier[s] = VIDE;
@@ -69,9 +78,11 @@ void jouer_coup(int i) {
                                               : (bilan_materiel >= -4 && bilan_materiel <= 0);
     if (sans_dame && bilan_proche && etage - prises_chemin[etage + 1] - ajustement_racine > profondeur - 2)
       prolongation = 2;
+    suivre_promotion(b, t);
     Damier[t] = static_cast<uint8_t>(b + 1);
     bilan_materiel += 2 * signe;
     ++nb_par_code[b + 1];
   }
   basculer_cles(Damier[t], t);
+  etat_evaluation.case_arrivee = static_cast<uint8_t>(t);
 }

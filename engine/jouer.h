@@ -11,6 +11,10 @@ struct EtatNoeud {
   int32_t bilan_materiel;
   int16_t prolongation;
   uint32_t cle1, cle2;  // hash keys
+  // Evaluation sums and counts kept by jouer_coup.
+  int32_t somme_cases;
+  int32_t ecart_tempo;
+  uint8_t comptes[12];
 };
 
 void sauver_noeud(EtatNoeud& e);

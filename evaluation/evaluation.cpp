@@ -1,0 +1,268 @@
+#include "evaluation/evaluation.h"
+
+#include "evaluation/vue.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int borner(int x, int limite) { return std::clamp(x, -limite, limite); }
+
+// Table k of the parameters for a phase and the variant flags.
+int indice_table(int phase) {
+  const EtatEvaluation& e = etat_evaluation;
+  if (phase >= 2) return phase;
+  if (e.variante1) return 4 + phase;
+  if (e.variante2) return 6 + phase;
+  return phase;
+}
+
+// Conditions met by one variant: its white squares holding white men and its
+// black squares holding black men. Squares outside 1..50 never count.
+int conditions_variante(const int8_t* blanches, const int8_t* noires) {
+  int n = 0;
+  for (int i = 0; i < 7; ++i) {
+    if (blanches[i] >= 1 && blanches[i] <= 50 && Damier[blanches[i]] == PION_BLANC) ++n;
+    if (noires[i] >= 1 && noires[i] <= 50 && Damier[noires[i]] == PION_NOIR) ++n;
+  }
+  return n;
+}
+
+// Drawish endings with kings on both sides: the divisor of the first rule
+// that matches, 1 when none does.
+int diviseur_finale(int pb, int db, int pn, int dn) {
+  if (pb == 0 && pn == 0 && db + dn == 4) return 8;
+  if (db == 1 && dn == 1 && pn == 0 && pb <= 2) return 8;
+  if (db == 1 && dn == 1 && pb == 0 && pn <= 2) return 8;
+  if (pb == 1 && pn == 0 && db == 2 && dn == 1) return 8;
+  if (pb == 0 && pn == 1 && db == 2 && dn == 1) return 8;
+  if (pb == 0 && pn == 1 && db == 1 && dn == 2) return 8;
+  if (pb == 1 && pn == 0 && db == 1 && dn == 2) return 8;
+  if (pb == 2 && pn == 1 && db == 1 && dn == 1) return 4;
+  if (pb == 1 && pn == 2 && db == 1 && dn == 1) return 4;
+  if (pb <= 1 && pn <= 1 && db == 2 && dn == 1) return 4;
+  if (pb <= 1 && pn <= 1 && db == 1 && dn == 2) return 4;
+  return 1;
+}
+
+// Weight of one tempo unit for the men count m (variant weights in the
+// opening and the middle game).
+int poids_tempo_actuel(int m) {
+  const int8_t* t = parametres.seuil_phase;
+  const int phase = m > t[0] ? 0 : m > t[1] ? 1 : m > t[2] ? 2 : 3;
+  return parametres.poids_tempo[indice_table(phase)];
+}
+
+template <bool DETAIL>
+int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* d) {
+  EtatEvaluation& e = etat_evaluation;
+  const int pb = nb_par_code[PION_BLANC], db = nb_par_code[DAME_BLANCHE];
+  const int pn = nb_par_code[PION_NOIR], dn = nb_par_code[DAME_NOIRE];
+  const int N = pb + db + pn + dn, m = pb + pn;
+  const int T0 = parametres.seuil_phase[0], T1 = parametres.seuil_phase[1], T2 = parametres.seuil_phase[2];
+  const bool impair = (etage & 1) != 0;
+
+  // 1-2. Material, with a king worth more as the board empties.
+  const int base = N > T0 ? 260 : N > T1 ? 290 : N > T2 ? 310 : 330;
+  e.valeur_dame = 2 * base + (db + dn == 1 ? 30 : 0);
+  int M = static_cast<int16_t>(200 * (pb - pn) + e.valeur_dame * (db - dn));
+  if (camp == 1) M = -M;
+  if constexpr (DETAIL) { d->valeur_dame = e.valeur_dame; d->materiel = M; }
+
+  // 3. Material alone far outside the window.
+  if ((impair && M <= alpha - 185) || (!impair && M >= beta + 185)) {
+    if constexpr (DETAIL) { d->sortie_paresseuse = true; d->resultat = M; }
+    return static_cast<int16_t>(M);
+  }
+
+  // 4-5. Runaway men; table and tempo sums. The pattern terms share one view
+  // of the board, their results turned to camp's side here.
+  const Vue vue = vue_damier();
+  const Vue tournee = tourner(vue);
+  const bool blanc_trait = blanc_au_trait(camp, etage);
+  const int cote = camp == 1 ? -1 : 1;
+  const int v = cote * evaluer_percees_vue(vue, tournee, blanc_trait);
+  const int W = poids_tempo_actuel(m);
+  int P = 2 * e.somme_cases + e.ecart_tempo * W;
+  if constexpr (DETAIL) {
+    d->percees = v;
+    d->tables = 2 * e.somme_cases;
+    d->poids_tempo = W;
+    d->tempo = e.ecart_tempo * W;
+  }
+
+  // 6. Centre and balance of the own wings.
+  const uint8_t* zc = e.zones_camp();
+  const uint8_t* za = e.zones_adverse();
+  if (N > T2) {
+    const int z = 5 * (e.centre_camp() - e.centre_adverse()) + 8 * (std::abs(za[1] - za[2]) - std::abs(zc[1] - zc[2]));
+    P += z;
+    P = borner(P, 45);
+    if constexpr (DETAIL) d->zones_centre = z;
+  }
+  // 7. Own wings against the enemy men that came in, far wings against their defenders.
+  if (N > T0) {
+    int a = 0;
+    if (zc[1] < za[4]) a += 15 * (zc[1] - za[4]);
+    if (zc[2] < za[3]) a += 15 * (zc[2] - za[3]);
+    if (zc[4] > za[1]) a += 15 * (zc[4] - za[1]);
+    if (zc[3] > za[2]) a += 15 * (zc[3] - za[2]);
+    P += a;
+    if constexpr (DETAIL) d->ailes = a;
+  }
+  // 8-9.
+  P = borner(P, 85);
+  if (N > 14) {
+    const int o = evaluer_avant_postes(camp);
+    P += o;
+    if constexpr (DETAIL) { d->avant_postes = o; d->avant_postes_appeles = true; }
+  }
+  P = borner(P, 110);
+
+  // 10-11. The shot catalogue, only without kings, replaces formations and safety.
+  int E = 0;
+  if (db == 0 && dn == 0) {
+    E = cote * evaluer_motifs_vue(vue, tournee, blanc_trait);
+    if constexpr (DETAIL) { d->motifs = E; d->motifs_appeles = true; }
+  }
+  if (E == 0) {
+    if (e.phase_racine < 3) {
+      const int f = cote * evaluer_formations_vue(vue, tournee);
+      P += f;
+      if constexpr (DETAIL) { d->formations = f; d->formations_appelees = true; }
+    }
+    if (-9 < v && v < 9) {
+      const int s = cote * evaluer_securite_vue(vue);
+      P += s;
+      if constexpr (DETAIL) { d->securite = s; d->securite_appelee = true; }
+    }
+  }
+
+  // 12. The piece that just moved can be taken: good for whoever moves next.
+  // Codes two apart are a man and an enemy man or a king and an enemy king;
+  // an empty square beside a white king (2 - 0) is no attacker.
+  if (etage > 2 && Damier[e.case_arrivee] != VIDE) {
+    const int s = e.case_arrivee;
+    for (int dir = 0; dir < 4; ++dir) {
+      if (Damier[VOISINS[dir][s]] != VIDE) continue;
+      const uint8_t attaquant = Damier[VOISINS[3 - dir][s]];
+      if (attaquant != VIDE && std::abs(Damier[s] - attaquant) == 2) {
+        const int t = impair ? -100 : 100;
+        P += t;
+        if constexpr (DETAIL) d->menace = t;
+        break;
+      }
+    }
+  }
+
+  // 13-17.
+  P = borner(P, 170);
+  P += v;
+  if (pb == 1 && pn == 1 && ((db == 2 && dn == 1) || (db == 1 && dn == 2))) {
+    P += 25 * e.ecart_tempo;
+    if constexpr (DETAIL) d->tempo_finale = 25 * e.ecart_tempo;
+  }
+  P += E;
+  if (e.phase_racine == 3) {
+    int r = 0;
+    if (e.piece_coup_racine == PION_NOIR) r = camp == 1 ? 30 : -30;
+    else if (e.piece_coup_racine == PION_BLANC) r = camp == 1 ? -30 : 30;
+    P += r;
+    if constexpr (DETAIL) d->coup_racine = r;
+  }
+
+  // 18-20. Drawish endings with kings on both sides.
+  int S = P + M;
+  if constexpr (DETAIL) { d->positionnel = P; d->avant_reduction = S; }
+  if (-31000 < S && S < 31000 && N <= 5 && db >= 1 && dn >= 1) {
+    const int q = diviseur_finale(pb, db, pn, dn);
+    S /= q;
+    if constexpr (DETAIL) d->diviseur = q;
+  }
+  if constexpr (DETAIL) d->resultat = static_cast<int16_t>(S);
+  return static_cast<int16_t>(S);
+}
+
+}  // namespace
+
+void preparer_evaluation() {
+  EtatEvaluation& e = etat_evaluation;
+  const int m = nb_par_code[PION_BLANC] + nb_par_code[PION_NOIR];
+  const int8_t* t = parametres.seuil_phase;
+  e.phase_racine = static_cast<int8_t>(m > t[0] ? 0 : m > t[1] ? 1 : m > t[2] ? 2 : 3);
+  // The flags of the previous root choose this search's table.
+  std::memcpy(e.table_pions, parametres.tables_pions[indice_table(e.phase_racine)], sizeof e.table_pions);
+  if (e.phase_racine < 2) {
+    e.variante1 = e.variante2 = 0;
+    e.variante1 = conditions_variante(parametres.cases_blanches_v1, parametres.cases_noires_v1) > 8;
+    if (!e.variante1)
+      e.variante2 = conditions_variante(parametres.cases_blanches_v2, parametres.cases_noires_v2) > 8;
+  }
+}
+
+int32_t calculer_somme_cases(int camp) {
+  EtatEvaluation& e = etat_evaluation;
+  const int pb = nb_par_code[PION_BLANC], db = nb_par_code[DAME_BLANCHE];
+  const int pn = nb_par_code[PION_NOIR], dn = nb_par_code[DAME_NOIRE];
+  const int dames_camp = camp == 1 ? dn : db, dames_autre = camp == 1 ? db : dn;
+  if (pb < 5 && pn < 5 && dames_camp == 1 && dames_autre > 2) {
+    std::copy(table_dame_seule.begin(), table_dame_seule.end(), e.table_dames);
+  } else {
+    std::fill(std::begin(e.table_dames), std::end(e.table_dames), uint8_t{1});
+    e.table_dames[1] = e.table_dames[6] = e.table_dames[45] = e.table_dames[50] = 0;
+    if (pb == 0 && pn == 0 && ((db == 4 && dn == 1) || (db == 1 && dn == 4))) {
+      e.table_dames[1] = e.table_dames[6] = 40;
+      e.table_dames[12] = e.table_dames[17] = 10;
+    }
+  }
+  int32_t somme = 0;
+  for (int s = 1; s <= 50; ++s) {
+    const uint8_t c = Damier[s];
+    if (c < PION_BLANC || c > DAME_NOIRE) continue;
+    const int valeur = est_dame(c) ? e.table_dames[s] : e.table_pions[case_vue(s, c)];
+    somme += (c >= PION_NOIR) == (camp == 1) ? valeur : -valeur;
+  }
+  return somme;
+}
+
+int32_t calculer_tempo(int camp) {
+  int32_t t = 0;
+  for (int s = 1; s <= 50; ++s) {
+    const uint8_t c = Damier[s];
+    if (c != PION_BLANC && c != PION_NOIR) continue;
+    const int r = table_rang[case_vue(s, c)];
+    t += (c == PION_NOIR) == (camp == 1) ? r : -r;
+  }
+  return t;
+}
+
+void calculer_zones(int camp) {
+  EtatEvaluation& e = etat_evaluation;
+  std::memset(e.comptes, 0, sizeof e.comptes);
+  for (int s = 1; s <= 50; ++s) {
+    const uint8_t c = Damier[s];
+    if (c != PION_BLANC && c != PION_NOIR) continue;
+    const int v = case_vue(s, c);
+    const bool du_camp = (c == PION_NOIR) == (camp == 1);
+    ++e.comptes[(du_camp ? COMPTE_ZONES_CAMP : COMPTE_ZONES_ADVERSE) + table_zone[v]];
+    e.comptes[du_camp ? COMPTE_CENTRE_CAMP : COMPTE_CENTRE_ADVERSE] += table_centre[v];
+  }
+}
+
+int16_t evaluer(int camp, int16_t alpha, int16_t beta) { return evaluer_modele<false>(camp, alpha, beta, nullptr); }
+
+int16_t evaluer_detail(int camp, int16_t alpha, int16_t beta, DetailEvaluation& d) {
+  d = DetailEvaluation{};
+  return evaluer_modele<true>(camp, alpha, beta, &d);
+}
+
+int16_t evaluer_position(int camp) {
+  EtatEvaluation& e = etat_evaluation;
+  etage = 2;
+  e.somme_cases = calculer_somme_cases(camp);
+  e.ecart_tempo = calculer_tempo(camp);
+  calculer_zones(camp);
+  return evaluer(camp, -32000, 32000);
+}

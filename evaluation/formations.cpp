@@ -1,0 +1,121 @@
+// Opening and middle-game formations. Each statement is written for white, as
+// a change to a white-positive sum; its black twin is the same statement read
+// on the rotated board and subtracted.
+#include <algorithm>
+
+#include "evaluation/evaluation.h"
+#include "evaluation/vue.h"
+
+namespace {
+
+int formations_blanches(const Vue& v, int phase) {
+  int r = 0;
+  if (phase < 2) {
+    // 29 with a man already on 15: the right wing is overstretched.
+    if (v.W(M(29, 15))) r -= 10;
+    // 29 against a black man on 25 is a weak outpost; in the opening the enemy
+    // on 29 or 28 has overreached.
+    if (v.W(29) && v.B(25)) r -= 5;
+    else if (phase == 0 && v.unB(M(29, 28))) r += 8;
+    // A man sent to the enemy's third row this early is lost.
+    if (v.unW(M(17, 18, 19))) r -= 38;
+    // Occupying the centre at once costs tempo in the opening.
+    if (phase == 0 && v.unW(M(22, 23))) r -= 12;
+  }
+  if (phase > 1) {
+    // The right wing locked by two black men on 9 and 15 against 20, 24, 25.
+    if (v.B(M(9, 15)) && v.W(M(20, 24, 25)) && v.O(M(19, 13, 14, 10, 5, 4))) {
+      r -= 40;
+      if (v.W(30)) {
+        r -= 10;
+        if (v.W(35)) r -= 10;
+      }
+      if (v.W(35)) r -= 8;
+    }
+  }
+  // Every phase.
+  // 31: the left back defence, better with 36 or 37 behind it.
+  if (v.W(31)) {
+    if (v.W(M(36, 37))) r += 4;
+    else if (v.O(M(36, 37))) r -= 3;
+  }
+  // 33: the pivot of the right half, held with 38 and 39.
+  if (v.W(33)) {
+    if (v.W(M(38, 39))) r += 5;
+    else if (v.O(M(38, 39))) r -= 4;
+  }
+  // 28 against 23: the centre exchange is in the air; support from 32 and 33.
+  if (v.W(28) && v.B(23)) {
+    if (v.W(M(32, 33))) r += 7;
+    else if (v.O(32) || v.O(33)) r -= 8;
+  }
+  // The centre triangle 22, 23, 27, 29 against 18, 12, 13 with 17 and 19 empty.
+  if (v.W(M(22, 23, 27, 29)) && v.B(M(18, 12, 13)) && v.O(M(17, 19))) {
+    if (v.W(28)) r += 25;
+    else r += 15;
+  }
+  // Two black men on 22 and 24 with 23 between them empty: the white centre is split.
+  if (v.B(M(22, 24)) && v.O(23)) {
+    if (v.W(M(28, 29))) r += 5;
+    else r -= 10;
+  }
+  // The right flank 31, 34, 36, 38, 40 against 27, 29, 22, 23 with 28, 32, 33 empty.
+  if (v.W(M(31, 34, 36, 38, 40)) && v.B(M(27, 29, 22, 23)) && v.O(M(28, 32, 33))) r -= 30;
+  // The left wing emptied (1, 2, 21, 22) with black on 7, 16, 18 against a full white left.
+  if (v.O(M(1, 2, 21, 22)) && v.B(M(7, 16, 18)) && v.W(M(27, 28, 31, 32, 36, 38)) && v.X(26)) r += 20;
+  // 36 and 31 behind an empty 21 facing 16: the left wing is held.
+  if (v.W(M(36, 31)) && v.O(21) && v.B(16)) {
+    if (v.W(26)) r += 9;
+    else r += 4;
+  }
+  // 26 against 21 and 17: the left edge is locked in black's favour.
+  if (v.W(26) && v.B(M(21, 17))) {
+    if (v.W(M(31, 36))) r -= 5;
+    else r -= 15;
+  }
+  // 35 and 30 with 24 empty against 19 and 20: the right edge is under pressure.
+  if (v.W(M(35, 30)) && v.O(24) && v.B(M(19, 20))) {
+    if (v.W(29)) r += 2;
+    else r -= 12;
+  }
+  // A man on 25 is out of play without 30 and 35 behind it.
+  if (v.W(25)) {
+    if (v.W(M(30, 35))) r += 3;
+    else if (v.O(30)) r -= 7;
+  }
+  // The right triangle 29, 33, 38.
+  if (v.W(M(29, 33, 38))) r += v.W(M(34, 39)) ? 10 : 5;
+  // The column 29, 34, 40.
+  if (v.W(M(29, 34, 40))) r += v.W(35) ? 2 : 1;
+  // 30, 35, 33 against 24 and 19 with 23 empty and no black man on 25: the
+  // black man on 24 hangs.
+  if (v.W(M(30, 35, 33)) && v.B(M(24, 19)) && v.O(23) && !v.B(25)) r += 35;
+  // The left centre block 27, 28, 32, 37, 38 with 22 empty.
+  if (v.W(M(27, 28, 32, 37, 38)) && v.O(22)) r += v.W(33) ? 12 : 8;
+  // 40 and 45 against 25 with 30 and 29 empty: the black edge man is stuck.
+  if (v.W(M(40, 45)) && v.B(25) && v.O(M(30, 29))) r += 20;
+  // The left edge column 16, 21, 26 against 12: a chain with no back.
+  if (v.W(M(16, 21, 26)) && v.B(12)) r += v.W(31) ? 3 : -9;
+  // Without a fixed anchor: a wing left without any white man while the enemy
+  // holds it.
+  if (v.nonW(M(26, 31, 36, 37, 41, 46, 47)) && v.unB(M(21, 26, 27, 31, 32))) r -= 45;
+  // The golden man on 48 kept in the middle game.
+  if (phase > 0 && v.W(48) && v.W(M(42, 43))) r += 2;
+  // Both centre squares 22 and 23 held with their supports.
+  if (v.W(M(22, 23, 27, 28, 29)) && v.nonB(M(17, 18, 19))) r += 15;
+  return r;
+}
+
+}  // namespace
+
+int evaluer_formations_vue(const Vue& v, const Vue& tournee) {
+  const int phase = etat_evaluation.phase_racine;
+  const int r = formations_blanches(v, phase) - formations_blanches(tournee, phase);
+  return std::clamp(r, -50, 50);
+}
+
+int16_t evaluer_formations(int camp) {
+  const Vue v = vue_damier();
+  const int r = evaluer_formations_vue(v, tourner(v));
+  return static_cast<int16_t>(camp == 1 ? -r : r);
+}
