@@ -27,11 +27,11 @@ void sauver_noeud(EtatNoeud& e) {
   e.ajustement_racine = ajustement_racine;
   e.bilan_materiel = bilan_materiel;
   e.prolongation = prolongation;
+  e.cle1 = cle1;
+  e.cle2 = cle2;
   e.somme_cases = etat_evaluation.somme_cases;
   e.ecart_tempo = etat_evaluation.ecart_tempo;
   std::memcpy(e.comptes, etat_evaluation.comptes, sizeof e.comptes);
-  e.cle1 = cle1;
-  e.cle2 = cle2;
 }
 
 void restaurer_noeud(const EtatNoeud& e) {
@@ -41,11 +41,11 @@ void restaurer_noeud(const EtatNoeud& e) {
   ajustement_racine = e.ajustement_racine;
   bilan_materiel = e.bilan_materiel;
   prolongation = e.prolongation;
+  cle1 = e.cle1;
+  cle2 = e.cle2;
   etat_evaluation.somme_cases = e.somme_cases;
   etat_evaluation.ecart_tempo = e.ecart_tempo;
   std::memcpy(etat_evaluation.comptes, e.comptes, sizeof e.comptes);
-  cle1 = e.cle1;
-  cle2 = e.cle2;
 }
 
 void jouer_coup(int i) {
@@ -54,15 +54,15 @@ void jouer_coup(int i) {
   const uint8_t b = Damier[f];
   const bool blanc_joue = b <= DAME_BLANCHE;
   const int signe = (blanc_joue ? 0 : 1) == camp_racine ? 1 : -1;  // + when the root side moves
-  suivre_deplacement(b, f, t);
   basculer_cles(b, f);
+  suivre_deplacement(b, f, t);
   Damier[f] = VIDE;
 
   for (int k = 0; k < c.nb_prises; ++k) {
     const int s = c.prises[k];
     const uint8_t a = Damier[s];
-    suivre_prise(a, s);
     basculer_cles(a, s);
+    suivre_prise(a, s);
     bilan_materiel += signe * (est_dame(a) ? 3 : 1);
     --nb_par_code[a];
     Damier[s] = VIDE;
@@ -83,6 +83,6 @@ void jouer_coup(int i) {
     bilan_materiel += 2 * signe;
     ++nb_par_code[b + 1];
   }
-  etat_evaluation.case_arrivee = static_cast<uint8_t>(t);
   basculer_cles(Damier[t], t);
+  etat_evaluation.case_arrivee = static_cast<uint8_t>(t);
 }

@@ -10,11 +10,11 @@ struct EtatNoeud {
   int32_t ajustement_racine;
   int32_t bilan_materiel;
   int16_t prolongation;
+  uint32_t cle1, cle2;  // hash keys
   // Evaluation sums and counts kept by jouer_coup.
   int32_t somme_cases;
   int32_t ecart_tempo;
   uint8_t comptes[12];
-  uint32_t cle1, cle2;  // hash keys
 };
 
 void sauver_noeud(EtatNoeud& e);

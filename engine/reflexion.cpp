@@ -91,6 +91,7 @@ uint8_t reflechir(int camp) {
   std::memset(Variante, 0, sizeof Variante);
   noeuds = 0;
   compter_pieces();
+  fixer_camp_racine(camp);  // the evaluation's tables are chosen for the root side
   preparer_evaluation();
   if (nb_par_code[1] + nb_par_code[2] == 0 || nb_par_code[3] + nb_par_code[4] == 0) return 100;
 

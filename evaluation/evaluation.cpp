@@ -80,12 +80,18 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
   // 4-5. Runaway men; table and tempo sums. The pattern terms share one view
   // of the board, their results turned to camp's side here.
   const Vue vue = vue_damier();
+  const Vue tournee = tourner(vue);
   const bool blanc_trait = blanc_au_trait(camp, etage);
   const int cote = camp == 1 ? -1 : 1;
-  const int v = cote * evaluer_percees_vue(vue, blanc_trait);
+  const int v = cote * evaluer_percees_vue(vue, tournee, blanc_trait);
   const int W = poids_tempo_actuel(m);
   int P = 2 * e.somme_cases + e.ecart_tempo * W;
-  if constexpr (DETAIL) { d->percees = v; d->tables = 2 * e.somme_cases; d->poids_tempo = W; d->tempo = e.ecart_tempo * W; }
+  if constexpr (DETAIL) {
+    d->percees = v;
+    d->tables = 2 * e.somme_cases;
+    d->poids_tempo = W;
+    d->tempo = e.ecart_tempo * W;
+  }
 
   // 6. Centre and balance of the own wings.
   const uint8_t* zc = e.zones_camp();
@@ -118,28 +124,31 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
   // 10-11. The shot catalogue, only without kings, replaces formations and safety.
   int E = 0;
   if (db == 0 && dn == 0) {
-    E = cote * evaluer_motifs_vue(vue, blanc_trait);
+    E = cote * evaluer_motifs_vue(vue, tournee, blanc_trait);
     if constexpr (DETAIL) { d->motifs = E; d->motifs_appeles = true; }
   }
   if (E == 0) {
     if (e.phase_racine < 3) {
-      const int f = cote * evaluer_formations_vue(vue);
+      const int f = cote * evaluer_formations_vue(vue, tournee);
       P += f;
       if constexpr (DETAIL) { d->formations = f; d->formations_appelees = true; }
     }
     if (-9 < v && v < 9) {
-      const int s = evaluer_securite(camp);
+      const int s = cote * evaluer_securite_vue(vue);
       P += s;
       if constexpr (DETAIL) { d->securite = s; d->securite_appelee = true; }
     }
   }
 
   // 12. The piece that just moved can be taken: good for whoever moves next.
-  if (etage > 2) {
+  // Codes two apart are a man and an enemy man or a king and an enemy king;
+  // an empty square beside a white king (2 - 0) is no attacker.
+  if (etage > 2 && Damier[e.case_arrivee] != VIDE) {
     const int s = e.case_arrivee;
     for (int dir = 0; dir < 4; ++dir) {
       if (Damier[VOISINS[dir][s]] != VIDE) continue;
-      if (std::abs(Damier[s] - Damier[VOISINS[3 - dir][s]]) == 2) {
+      const uint8_t attaquant = Damier[VOISINS[3 - dir][s]];
+      if (attaquant != VIDE && std::abs(Damier[s] - attaquant) == 2) {
         const int t = impair ? -100 : 100;
         P += t;
         if constexpr (DETAIL) d->menace = t;

@@ -134,7 +134,8 @@ inline void suivre_deplacement(uint8_t b, int f, int t) {
   uint8_t* c = e.comptes + (signe > 0 ? COMPTE_ZONES_CAMP : COMPTE_ZONES_ADVERSE);
   --c[table_zone[vf]];
   ++c[table_zone[vt]];
-  e.comptes[signe > 0 ? COMPTE_CENTRE_CAMP : COMPTE_CENTRE_ADVERSE] += static_cast<uint8_t>(table_centre[vt] - table_centre[vf]);
+  e.comptes[signe > 0 ? COMPTE_CENTRE_CAMP : COMPTE_CENTRE_ADVERSE] +=
+      static_cast<uint8_t>(table_centre[vt] - table_centre[vf]);
 }
 
 // Piece a captured on s.

@@ -108,13 +108,14 @@ int formations_blanches(const Vue& v, int phase) {
 
 }  // namespace
 
-int evaluer_formations_vue(const Vue& v) {
+int evaluer_formations_vue(const Vue& v, const Vue& tournee) {
   const int phase = etat_evaluation.phase_racine;
-  const int r = formations_blanches(v, phase) - formations_blanches(tourner(v), phase);
+  const int r = formations_blanches(v, phase) - formations_blanches(tournee, phase);
   return std::clamp(r, -50, 50);
 }
 
 int16_t evaluer_formations(int camp) {
-  const int r = evaluer_formations_vue(vue_damier());
+  const Vue v = vue_damier();
+  const int r = evaluer_formations_vue(v, tourner(v));
   return static_cast<int16_t>(camp == 1 ? -r : r);
 }

@@ -34,9 +34,13 @@ int coup_11_16(const Vue& v) {
 // A pair on a diagonal: a in front, b behind it (down-left for s = +1,
 // down-right for s = -1). The front man steps to c, the black man on d must
 // take it and lands on a, and b takes back through a to c, going on when a
-// black man stands beyond. With trois, a third man behind b keeps the
-// diagonal closed after the exchange. With lateral, only the sideways
-// continuation from c counts (men near the edge).
+// black man stands beyond. The square behind b must be white or off the
+// board: empty, the black taker would go on through b; black, that man
+// would take b instead. With trois that square is a third man of the
+// diagonal (the shape of three), and the shot then counts in both shapes
+// where both list the anchor: the third man makes it safer. No other white
+// man next to a may have an empty square behind it. With lateral, only the
+// sideways continuation from c counts (men near the edge).
 template <int a, int s, bool trois, bool lateral>
 int paire(const Vue& v) {
   constexpr uint64_t hommes = Q(a, 0, 0) | Q(a, 1, -s) | (trois ? Q(a, 2, -2 * s) : 0);
@@ -45,16 +49,19 @@ int paire(const Vue& v) {
   if (!(v.W(hommes) && v.O(c) && v.B(d))) return 0;
   // Another black capture of the man on c would spoil the shot.
   if ((v.B(e) && v.O(cote)) || (v.B(cote) && v.O(e))) return 0;
-  if (lateral) return v.B(cote) && v.O(derriere_cote) ? 10 : 1;
+  // The black taker must stop on a, and b must be safe.
+  if (v.O(Q(a, 2, -2 * s)) || v.B(Q(a, 2, -2 * s))) return 0;
+  if ((v.W(Q(a, 1, s)) && v.O(Q(a, 2, 2 * s))) || (v.W(Q(a, -1, -s)) && v.O(Q(a, -2, -2 * s)))) return 0;
+  if (lateral) return v.B(cote) && v.O(derriere_cote) ? 10 : 0;
   if (v.B(e) && v.O(f)) {
+    // Two for one; a third black man beyond f makes it three.
     constexpr uint64_t g1 = Q(a, -4, -2 * s), g2 = Q(a, -5, -3 * s), h1 = Q(a, -4, 0), h2 = Q(a, -5, s);
     if ((v.B(g1) && v.O(g2)) || (v.B(h1) && v.O(h2))) return 100;
-    // With the third man the taker cannot be taken back on f.
-    if (trois && !(v.B(Q(a, -4, -2 * s)) && v.O(Q(a, -2, -2 * s)))) return 100;
     return 10;
   }
   if (v.B(cote) && v.O(derriere_cote)) return 10;
-  return 1;
+  // One for one, but the taker stands on c in front of a black man.
+  return v.B(Q(a, -3, 3 * s)) ? 1 : 0;
 }
 
 // Two men (a and the man behind it towards -s columns) against two black men
@@ -78,19 +85,18 @@ int contre_diagonale(const Vue& v) {
     }
     return -1;
   };
-  if (v.B(q(-3, 3)) && v.O(q(-4, 4))) {
+  // 1. Black on 8 with 3 empty, 2. black on 7 with 1 empty, 3. white on 13:
+  // the first that gives a value.
+  if ((v.B(q(-3, 3)) && v.O(q(-4, 4))) || (v.B(q(-3, 1)) && v.O(q(-4, 0)))) {
     const int r = cas_ab();
     if (r >= 0) return r;
-  } else if (v.B(q(-3, 1)) && v.O(q(-4, 0))) {
-    const int r = cas_ab();
-    if (r >= 0) return r;
-  } else if (v.W(q(-2, 4)) && v.O(q(-4, 4) | q(-3, 3))) {
+  }
+  if (v.W(q(-2, 4)) && v.O(q(-4, 4) | q(-3, 3))) {
     if (v.B(q(-4, 2)) && !(v.W(q(-1, 5) | q(0, 6)) && (!v.W(q(-1, 3)) || v.W(q(0, 2))))) return 0;
     return v.W(q(-3, 5)) ? 0 : 100;
   }
-  // No combination yet: the black pair is still fixed in front of the two men.
-  if (v.O(q(-1, 3)) && v.W(q(1, 1))) return 10;
-  return v.O(q(0, 2)) ? 1 : 0;
+  // No combination yet, but the black pair stays fixed in front of the two men.
+  return v.O(q(-1, 3)) && v.W(q(1, 1)) && v.B(q(-3, 3)) ? 1 : 0;
 }
 
 // The long exchange: a with the man behind it against three black men on
@@ -107,19 +113,19 @@ int echange_long(const Vue& v) {
 }
 
 // Edge shots: a on the edge column (s = +1: right edge, -1: left edge)
-// against two black men on the diagonal ahead of it.
+// against two black men on the diagonal ahead of it, written for 25 against
+// 20 and 14. The man on 24 steps to 19, 14 must take it (14x23), and 25 takes
+// 20 to land on 14, going on over 9 or 10 when a black man stands there:
+// onto the crowning row from 25, so decisive there.
 template <int a, int s>
 int tir_bord(const Vue& v) {
   auto q = [](int dr, int dc) { return Q(a, dr, -s * dc); };
-  if (!(v.W(q(0, 0)) && v.B(q(-1, 1) | q(-2, 2)))) return 0;
-  // The man beside a steps forward; the black front man must take and opens
-  // the diagonal for a.
-  if (v.W(q(0, 2)) && v.O(q(-1, 3))) {
-    if (v.O(q(-2, 0)) && v.O(q(-3, 3) | q(-4, 2))) return 100;
-    if (v.O(q(-2, 0))) return 10;
-    return 1;
-  }
-  return 0;
+  if (!(v.W(q(0, 0) | q(0, 2)) && v.B(q(-1, 1) | q(-2, 2)) && v.O(q(-1, 3) | q(0, 4)))) return 0;
+  if (v.B(q(-2, 4))) return 0;  // 13x24 would take instead
+  if (v.O(q(-2, 0))) return 0;    // 24x15 is a capture at once, no shot
+  constexpr bool couronne = rangee_case(R(a, -4, 0)) == 0;
+  if ((v.B(q(-3, 3)) && v.O(q(-4, 4))) || (v.B(q(-3, 1)) && v.O(q(-4, 0)))) return couronne ? 100 : 10;
+  return 1;
 }
 
 // Statements on single groups of squares.
@@ -128,31 +134,33 @@ int autres(const Vue& v) {
   // 17/22/28 with 11 empty against 7, 2 empty: 17-11 7x16, then 22 goes through.
   if (v.W(M(17, 22, 28)) && v.O(M(11, 2)) && v.B(7)) a += v.O(M(12, 6)) ? 10 : 1;
   // 17/21 with 8 and 12 empty.
-  if (v.W(M(17, 21)) && v.O(M(8, 12))) a += v.B(M(7, 13)) ? 10 : 1;
+  if (v.W(M(17, 21)) && v.O(M(8, 12)) && v.B(7)) a += v.B(13) ? 10 : 1;
   // 22/27 with 13 and 18 empty.
-  if (v.W(M(22, 27)) && v.O(M(13, 18))) a += v.B(M(12, 9)) ? 10 : 1;
+  if (v.W(M(22, 27)) && v.O(M(13, 18)) && v.B(12)) a += v.B(9) ? 10 : 1;
   // 27/31 with 22 and 18 empty.
-  if (v.W(M(27, 31)) && v.O(M(22, 18))) a += v.B(M(17, 13)) ? 10 : 1;
+  if (v.W(M(27, 31)) && v.O(M(22, 18)) && v.B(17)) a += v.B(13) ? 10 : 1;
   // 21/26 with 17 and 12 empty.
-  if (v.W(M(21, 26)) && v.O(M(17, 12))) a += v.B(M(16, 8)) ? 10 : 1;
+  if (v.W(M(21, 26)) && v.O(M(17, 12)) && v.B(16)) a += v.B(8) ? 10 : 1;
   // 19/23 with 13 and 18 empty.
-  if (v.W(M(19, 23)) && v.O(M(13, 18))) a += v.B(M(12, 9)) ? 10 : 1;
+  if (v.W(M(19, 23)) && v.O(M(13, 18)) && v.B(9)) a += v.B(12) ? 10 : 1;
   // 20/24 with 14 empty.
-  if (v.W(M(20, 24)) && v.O(14)) a += v.B(M(9, 15)) && v.O(3) ? 10 : 1;
+  if (v.W(M(20, 24)) && v.O(14) && v.B(9)) a += v.B(15) && v.O(3) ? 10 : 1;
   // 30/34 with 24 empty.
-  if (v.W(M(30, 34)) && v.O(24)) a += v.B(M(19, 25)) && v.O(13) ? 10 : 1;
+  if (v.W(M(30, 34)) && v.O(24) && v.B(19)) a += v.B(25) && v.O(13) ? 10 : 1;
   // Without a fixed anchor.
   // A man on the second row with its promotion squares free: a king next move.
   if (v.unW(M(6, 7, 8, 9, 10)) && v.O(M(1, 2, 3, 4, 5))) a += 10;
-  // Black's back row left empty.
-  if (v.O(M(1, 2, 3, 4, 5))) a += 1;
+  // Black's back row left empty with a white man two rows from it.
+  if (v.O(M(1, 2, 3, 4, 5)) && v.unW(M(11, 12, 13, 14, 15))) a += 1;
   // The black left edge men cut off: 6, 16 black with 11 empty and a white man on 21.
   if (v.B(M(6, 16)) && v.O(11) && v.W(21)) a += 10;
   // The black right edge men cut off likewise.
   if (v.B(M(15, 25)) && v.O(20) && v.W(30)) a += 10;
-  // A black man on 46..50 is impossible; a white man on the first row means a king to be.
+  // A man on the third row with the two rows ahead free of black men.
   if (v.unW(M(11, 12, 13, 14, 15)) && v.O(M(6, 7, 8, 9, 10)) && v.nonB(M(1, 2, 3, 4, 5))) a += 10;
-  // Black men on 22 and 23 both attacked from 27, 28 and 29 with nothing behind.
+  // Black men on 22 and 23 open to a capture from 27, 28 and 29 with nothing
+  // behind them (a capture at once: met where the search evaluates a
+  // position with a capture pending, after a pruned move).
   if (v.B(M(22, 23)) && v.W(M(27, 28, 29)) && v.O(M(17, 18, 19))) a += 10;
   // The black centre pair 23/24 with holes behind.
   if (v.B(M(23, 24)) && v.W(M(28, 29, 30)) && v.O(M(18, 19, 20))) a += 10;
@@ -189,21 +197,21 @@ int catalogue_blanc(const Vue& v) {
   a += instances_echange<1, 41, 42, 37, 38, 43, 44, 39, 40, 45, 36>(v);
   a += echange_long<43, -1>(v);
   a += tir_bord<25, 1>(v) + tir_bord<35, 1>(v) + tir_bord<26, -1>(v);
-  if (v.W(M(20, 25)) && v.B(9) && v.O(14)) a += v.O(M(15, 4)) ? 10 : 1;
+  // 20/25 against 9 with 14 empty: 20-14 9x20 25x14, and on over 10 to the
+  // crowning square 5 (19 held, or 10 would take towards it instead).
+  if (v.W(M(20, 25)) && v.B(9) && v.O(14)) {
+    if (v.B(10) && v.O(5) && v.X(19)) a += 100;
+    else if (!(v.B(10) && v.O(19))) a += 1;
+  }
   a += autres(v);
   return a;
 }
 
-// Black's own three statements, read on the rotated board (black as white).
+// Black's own three statements, read on the rotated board (black as white):
+// the pair shot on three more diagonals of its left wing, where black's
+// formations lean more than white's.
 int supplement_noir(const Vue& r) {
-  int a = 0;
-  // The man on 35 behind 30 against 24 and 19: the long shot along the edge.
-  if (r.W(M(30, 35)) && r.B(M(24, 19)) && r.O(M(25, 14))) a += r.O(20) ? 10 : 1;
-  // The left wing 36/41/47 against 32 and 27 with 37 empty.
-  if (r.W(M(36, 41, 47)) && r.B(M(32, 27)) && r.O(37)) a += 10;
-  // The centre man 28 backed by 32 and 33 against 22, 23 with 17 empty.
-  if (r.W(M(28, 32, 33)) && r.B(M(22, 23)) && r.O(17)) a += 1;
-  return a;
+  return paire<22, 1, false, false>(r) + paire<27, 1, false, false>(r) + paire<37, 1, false, false>(r);
 }
 
 int projeter(int a) {
@@ -221,19 +229,15 @@ int projeter(int a) {
 }  // namespace
 
 int motifs_projection(int a) { return projeter(a); }
+int motifs_supplement_noir(const Vue& tournee) { return supplement_noir(tournee); }
 
-int evaluer_motifs_vue(const Vue& v, bool blanc_trait) {
-  int a;
-  if (blanc_trait) {
-    a = catalogue_blanc(v);
-  } else {
-    const Vue r = tourner(v);
-    a = -(catalogue_blanc(r) + supplement_noir(r));
-  }
+int evaluer_motifs_vue(const Vue& v, const Vue& tournee, bool blanc_trait) {
+  const int a = blanc_trait ? catalogue_blanc(v) : -(catalogue_blanc(tournee) + supplement_noir(tournee));
   return projeter(a);
 }
 
 int16_t evaluer_motifs(int camp) {
-  const int r = evaluer_motifs_vue(vue_damier(), blanc_au_trait(camp, etage));
+  const Vue v = vue_damier();
+  const int r = evaluer_motifs_vue(v, tourner(v), blanc_au_trait(camp, etage));
   return static_cast<int16_t>(camp == 1 ? -r : r);
 }

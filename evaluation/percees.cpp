@@ -118,8 +118,8 @@ int percees_blanches(const Vue& v, bool trait) {
 
 }  // namespace
 
-int evaluer_percees_vue(const Vue& v, bool blanc_trait) {
-  int r = percees_blanches(v, blanc_trait) - percees_blanches(tourner(v), !blanc_trait);
+int evaluer_percees_vue(const Vue& v, const Vue& tournee, bool blanc_trait) {
+  int r = percees_blanches(v, blanc_trait) - percees_blanches(tournee, !blanc_trait);
   r = std::clamp(2 * r, -120, 120);
   if (blanc_trait && r > 0) r += r / 2;
   if (!blanc_trait && r < 0) r += r / 2;
@@ -127,6 +127,7 @@ int evaluer_percees_vue(const Vue& v, bool blanc_trait) {
 }
 
 int16_t evaluer_percees(int camp) {
-  const int r = evaluer_percees_vue(vue_damier(), blanc_au_trait(camp, etage));
+  const Vue v = vue_damier();
+  const int r = evaluer_percees_vue(v, tourner(v), blanc_au_trait(camp, etage));
   return static_cast<int16_t>(camp == 1 ? -r : r);
 }

@@ -3,77 +3,132 @@
 // Written once for a white man; a black man reads the same rules through the
 // rotation s -> 51 - s.
 #include <algorithm>
+#include <array>
 
 #include "evaluation/evaluation.h"
 #include "evaluation/vue.h"
 
 namespace {
 
-bool vide(int s) { return s != 0 && Damier[s] == VIDE; }
-bool vide_ou_hors(int s) { return s == 0 || Damier[s] == VIDE; }
+// Square sets: bit s for square s. "Behind" and "in front" are as a white
+// man sees them; black men are judged on the rotated view.
+using Cases = uint64_t;
 
-// Change to a white-positive accumulator caused by the man of colour noir on
-// i; j is i as a white man would see it.
-template <bool NOIR>
-int securite_pion(int i) {
-  constexpr uint8_t ami = NOIR ? PION_NOIR : PION_BLANC;
-  constexpr uint8_t ennemi = NOIR ? PION_BLANC : PION_NOIR;
-  constexpr int dFG = NOIR ? BAS_DROITE : HAUT_GAUCHE, dFD = NOIR ? BAS_GAUCHE : HAUT_DROITE;
-  constexpr int dBG = NOIR ? HAUT_DROITE : BAS_GAUCHE, dBD = NOIR ? HAUT_GAUCHE : BAS_DROITE;
-  constexpr int avant = NOIR ? 10 : -10;
-  const int j = NOIR ? 51 - i : i;
-  const int FG = VOISINS[dFG][i], FD = VOISINS[dFD][i], BG = VOISINS[dBG][i], BD = VOISINS[dBD][i];
-  const int FGFG = VOISINS[dFG][FG], FDFD = VOISINS[dFD][FD];
-  const int devant2 = i + avant;
-  int a = 0;
-
-  // Holes behind.
-  if (vide(BG)) {
-    a -= 2;
-    if (vide(VOISINS[dBG][BG])) a -= 3;
-    if (vide(BD)) a -= 2;
-  }
-  if (vide(BD)) {
-    a -= 2;
-    if (vide(VOISINS[dBD][BD])) a -= 3;
-    if (vide(BG)) a -= 2;
-  }
-  // The tip of a wedge with nothing behind it.
-  if (j > 15 && Damier[FG] == ami && Damier[FD] == ami && vide(BG) && vide(BD) && vide_ou_hors(FGFG) &&
-      vide_ou_hors(FDFD) && vide(devant2)) {
-    a -= 18;
-    if (etat_evaluation.phase_racine == 3) a -= 18;
-    const int g2 = FG + avant, d2 = FD + avant;
-    if (g2 >= 1 && g2 <= 50 && d2 >= 1 && d2 <= 50 && Damier[g2] == ennemi && Damier[d2] == ennemi) a -= 15;
-  }
-  // Attacks and free squares in front.
-  int g = 0;
-  if (vide(FG)) {
-    if (Damier[BD] == ennemi) a -= 50;
-    else g += 2;
-  } else if (Damier[FG] == ennemi && j != 24 && vide(BD)) {
-    a -= 50;
-  }
-  if (vide(FD)) {
-    if (Damier[BG] == ennemi) a -= 50;
-    else g += 2;
-  } else if (Damier[FD] == ennemi && j != 24) {
-    if (vide(BG)) a -= 50;
-  } else if (j < 35 && g == 0 && vide(BG) && vide(BD)) {
-    a -= 10;
-  }
-  a += g;
-  // Open front.
-  if (g == 4 && j > 15 && j < 35) {
-    int k = 0;
-    if (Damier[FGFG] != ennemi) a += 5; else ++k;
-    if (Damier[FDFD] != ennemi) a += 5; else ++k;
-    if (k > 0 && Damier[devant2] == ennemi && vide(BG) && vide(BD)) {
-      a -= 5;
-      if (k == 2) a -= 15;
+// The squares whose neighbour in direction d lies in x. On this numbering a
+// step is one of two distances depending on the row; the masks keep the
+// squares where each distance is the right one.
+struct Pas {
+  int delta[2];
+  Cases masque[2];
+};
+constexpr std::array<Pas, 4> calculer_pas() {
+  std::array<Pas, 4> r{};
+  for (int d = 0; d < 4; ++d) {
+    int n = 0;
+    for (int delta : {-6, -5, -4, 4, 5, 6}) {
+      Cases m = 0;
+      for (int s = 1; s <= 50; ++s)
+        if (VOISINS[d][s] != 0 && VOISINS[d][s] == s + delta) m |= Cases{1} << s;
+      if (m) {
+        r[d].delta[n] = delta;
+        r[d].masque[n] = m;
+        ++n;
+      }
     }
   }
-  return NOIR ? -a : a;
+  return r;
+}
+constexpr std::array<Pas, 4> PAS = calculer_pas();
+
+template <int d>
+constexpr Cases voisin_dans(Cases x) {
+  Cases r = 0;
+  for (int k = 0; k < 2; ++k) {
+    const int delta = PAS[d].delta[k];
+    r |= (delta > 0 ? x >> delta : x << -delta) & PAS[d].masque[k];
+  }
+  return r;
+}
+
+constexpr Cases entre(int bas, int haut) {  // squares bas..haut
+  Cases m = 0;
+  for (int s = bas; s <= haut; ++s) m |= Cases{1} << s;
+  return m;
+}
+constexpr Cases INTERIEURES = [] {
+  Cases m = 0;
+  for (int s = 1; s <= 50; ++s) m |= cases_interieures[s] ? Cases{1} << s : 0;
+  return m;
+}();
+// Squares with no up-left, no up-right neighbour.
+constexpr Cases HORS_HG = [] {
+  Cases m = 0;
+  for (int s = 1; s <= 50; ++s) m |= VOISINS[HAUT_GAUCHE][s] == 0 ? Cases{1} << s : 0;
+  return m;
+}();
+constexpr Cases HORS_HD = [] {
+  Cases m = 0;
+  for (int s = 1; s <= 50; ++s) m |= VOISINS[HAUT_DROITE][s] == 0 ? Cases{1} << s : 0;
+  return m;
+}();
+constexpr Cases SAUF_24 = ~(Cases{1} << 24);
+
+// Number of squares in x.
+inline int nb(Cases x) { return __builtin_popcountll(x); }
+
+// Counting squares is this term's main work: where the target does not
+// promise the POPCNT instruction, a copy of the term is also built for
+// processors that have it, chosen when the program loads.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__) && !defined(__POPCNT__)
+#define COMPTAGE_RAPIDE __attribute__((target_clones("popcnt", "default")))
+#else
+#define COMPTAGE_RAPIDE
+#endif
+
+// The white men's share of the safety term, white-positive. Each set below
+// holds the men to which one rule applies.
+COMPTAGE_RAPIDE int securite_blanche(const Vue& v, bool finale) {
+  const Cases E = v.v, A = v.w, N = v.b;
+  const Cases P = A & INTERIEURES & entre(11, 50);
+  if (!P) return 0;
+  const Cases trou_g = voisin_dans<BAS_GAUCHE>(E), trou_d = voisin_dans<BAS_DROITE>(E);
+  const Cases fg_vide = voisin_dans<HAUT_GAUCHE>(E), fd_vide = voisin_dans<HAUT_DROITE>(E);
+  const Cases fg_ennemi = voisin_dans<HAUT_GAUCHE>(N), fd_ennemi = voisin_dans<HAUT_DROITE>(N);
+  const Cases devant2_vide = E << 10, devant2_ennemi = N << 10;
+  int a = 0;
+
+  // Holes behind: -2 for each empty back square, -3 more for an empty square
+  // behind it, -2 more (twice) when both back squares are empty.
+  a -= 2 * nb(P & trou_g) + 3 * nb(P & trou_g & voisin_dans<BAS_GAUCHE>(trou_g));
+  a -= 2 * nb(P & trou_d) + 3 * nb(P & trou_d & voisin_dans<BAS_DROITE>(trou_d));
+  a -= 4 * nb(P & trou_g & trou_d);
+
+  // The tip of a wedge with nothing behind it.
+  const Cases pointe = P & entre(16, 50) & voisin_dans<HAUT_GAUCHE>(A) & voisin_dans<HAUT_DROITE>(A) & trou_g &
+                       trou_d & (voisin_dans<HAUT_GAUCHE>(fg_vide) | voisin_dans<HAUT_GAUCHE>(HORS_HG)) &
+                       (voisin_dans<HAUT_DROITE>(fd_vide) | voisin_dans<HAUT_DROITE>(HORS_HD)) & devant2_vide;
+  a -= (finale ? 36 : 18) * nb(pointe);
+  a -= 15 * nb(pointe & voisin_dans<HAUT_GAUCHE>(N << 10) & voisin_dans<HAUT_DROITE>(N << 10));
+
+  // Attacks and free squares in front.
+  const Cases libre_g = P & fg_vide & ~voisin_dans<BAS_DROITE>(N);  // g += 2
+  const Cases libre_d = P & fd_vide & ~voisin_dans<BAS_GAUCHE>(N);
+  a -= 50 * nb(P & fg_vide & voisin_dans<BAS_DROITE>(N));
+  a -= 50 * nb(P & ~fg_vide & fg_ennemi & SAUF_24 & trou_d);
+  a -= 50 * nb(P & fd_vide & voisin_dans<BAS_GAUCHE>(N));
+  const Cases fd_attaque = P & ~fd_vide & fd_ennemi & SAUF_24;
+  a -= 50 * nb(fd_attaque & trou_g);
+  a -= 10 * nb(P & ~fd_vide & ~fd_attaque & entre(1, 34) & ~libre_g & trou_g & trou_d);
+  a += 2 * nb(libre_g) + 2 * nb(libre_d);
+
+  // Open front: both front squares free and unattacked.
+  const Cases ouvert = libre_g & libre_d & entre(16, 34);
+  const Cases k_g = ouvert & voisin_dans<HAUT_GAUCHE>(voisin_dans<HAUT_GAUCHE>(N));
+  const Cases k_d = ouvert & voisin_dans<HAUT_DROITE>(voisin_dans<HAUT_DROITE>(N));
+  a += 5 * (nb(ouvert & ~k_g) + nb(ouvert & ~k_d));
+  const Cases expose = (k_g | k_d) & devant2_ennemi & trou_g & trou_d;
+  a -= 5 * nb(expose) + 15 * nb(expose & k_g & k_d);
+  return a;
 }
 
 // Value of the outpost of the colour noir, measured for that colour, or 0.
@@ -120,14 +175,13 @@ int avant_poste(bool au_trait) {
 
 }  // namespace
 
+int evaluer_securite_vue(const Vue& v) {
+  const bool finale = etat_evaluation.phase_racine == 3;
+  return std::clamp(securite_blanche(v, finale) - securite_blanche(tourner(v), finale), -70, 70);
+}
+
 int16_t evaluer_securite(int camp) {
-  int a = 0;
-  for (int i = 2; i <= 49; ++i) {
-    if (!cases_interieures[i]) continue;
-    if (Damier[i] == PION_BLANC && i > 10) a += securite_pion<false>(i);
-    else if (Damier[i] == PION_NOIR && i < 41) a += securite_pion<true>(i);
-  }
-  a = std::clamp(a, -70, 70);
+  const int a = evaluer_securite_vue(vue_damier());
   return static_cast<int16_t>(camp == 1 ? -a : a);
 }
 

@@ -4,6 +4,10 @@
 // its black twin without writing it twice.
 #pragma once
 #include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "board/plateau.h"
 
@@ -35,8 +39,26 @@ constexpr uint64_t M(T... s) {
   return ((uint64_t{1} << s) | ...);
 }
 
+// Squares 1..50.
+constexpr uint64_t CASES_JOUABLES = ((uint64_t{1} << 51) - 1) & ~uint64_t{1};
+
 inline Vue vue_damier() {
   Vue r;
+#if defined(__SSE2__)
+  // Sixteen squares per comparison.
+  alignas(16) uint8_t t[64] = {};
+  std::memcpy(t, Damier, sizeof Damier);
+  const __m128i blanc = _mm_set1_epi8(PION_BLANC), noir = _mm_set1_epi8(PION_NOIR), vide = _mm_setzero_si128();
+  for (int k = 0; k < 4; ++k) {
+    const __m128i x = _mm_load_si128(reinterpret_cast<const __m128i*>(t + 16 * k));
+    r.w |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, blanc)))) << (16 * k);
+    r.b |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, noir)))) << (16 * k);
+    r.v |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, vide)))) << (16 * k);
+  }
+  r.w &= CASES_JOUABLES;
+  r.b &= CASES_JOUABLES;
+  r.v &= CASES_JOUABLES;
+#else
   for (int s = 1; s <= 50; ++s) {
     const uint64_t bit = uint64_t{1} << s;
     const uint8_t c = Damier[s];
@@ -44,6 +66,7 @@ inline Vue vue_damier() {
     r.b |= c == PION_NOIR ? bit : 0;
     r.v |= c == VIDE ? bit : 0;
   }
+#endif
   return r;
 }
 
@@ -63,9 +86,15 @@ inline Vue tourner(const Vue& x) { return Vue{tourner_masque(x.b), tourner_masqu
 // White is to move when camp is white at an odd ply or black at an even ply.
 inline bool blanc_au_trait(int camp, int etage_courant) { return (camp == 0) == ((etage_courant & 1) != 0); }
 
-// The pattern terms on a view built once per evaluation; results are for white.
-int evaluer_percees_vue(const Vue& v, bool blanc_trait);
-int evaluer_formations_vue(const Vue& v);
-int evaluer_motifs_vue(const Vue& v, bool blanc_trait);
+// The pattern terms on a view built once per evaluation and its rotation;
+// results are for white.
+int evaluer_percees_vue(const Vue& v, const Vue& tournee, bool blanc_trait);
+int evaluer_formations_vue(const Vue& v, const Vue& tournee);
+int evaluer_motifs_vue(const Vue& v, const Vue& tournee, bool blanc_trait);
+int evaluer_securite_vue(const Vue& v);
 // The mapping of the raw shot count to a score (not monotonic by design).
 int motifs_projection(int a);
+// Black's own statements of the shot catalogue (its raw count, on the rotated
+// view): they are the only part of the evaluation that is not the mirror of
+// white's.
+int motifs_supplement_noir(const Vue& tournee);

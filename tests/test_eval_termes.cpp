@@ -1,0 +1,363 @@
+// The static evaluation and its terms.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "evaluation/vue.h"
+#include "test_eval_outils.h"
+
+namespace {
+
+DetailEvaluation detail(int camp, int ply, int16_t alpha = -32000, int16_t beta = 32000) {
+  etage = static_cast<int8_t>(ply);
+  DetailEvaluation d;
+  const int16_t s = evaluer_detail(camp, alpha, beta, d);
+  EXPECT_EQ(s, evaluer(camp, alpha, beta)) << "the detailed evaluation is the evaluation";
+  return d;
+}
+
+TEST(Evaluer, SortieParesseuseSansAucunTerme) {
+  parametres_nuls();
+  preparer_racine("W:W31-40:B1-9", 0);  // one man up for white
+  DetailEvaluation d = detail(1, 1, 0, 100);  // black: M = -200 <= 0 - 185
+  EXPECT_TRUE(d.sortie_paresseuse);
+  EXPECT_EQ(d.resultat, -200);
+  EXPECT_FALSE(d.avant_postes_appeles || d.motifs_appeles || d.formations_appelees || d.securite_appelee);
+  d = detail(0, 2, -100, 0);  // white at an even ply: M = 200 >= 0 + 185
+  EXPECT_TRUE(d.sortie_paresseuse);
+  EXPECT_EQ(d.resultat, 200);
+  // Not at the other parity, nor inside the window.
+  EXPECT_FALSE(detail(1, 2, 0, 100).sortie_paresseuse);
+  EXPECT_FALSE(detail(0, 2, -100, 16).sortie_paresseuse);
+}
+
+TEST(Evaluer, ValeurDeLaDame) {
+  parametres_nuls();  // thresholds 0: every position is "more than T0"
+  preparer_racine("W:W31,K1:B20", 0);
+  EXPECT_EQ(detail(0, 2).valeur_dame, 550);
+  preparer_racine("W:W31,K1:B20,K50", 0);
+  EXPECT_EQ(detail(0, 2).valeur_dame, 520);
+  parametres_defaut();
+  struct Cas { const char* fen; int valeur; };
+  const Cas cas[] = {
+      {"W:WK1,6,7:B40,41,42", 690},                        // 6 pieces, one king
+      {"W:WK1,6,7:B40,41,K42", 660},
+      {"W:W31-36,K1:B11-16", 650},                         // 13 pieces: 2 x 310 + 30
+      {"W:W31-36,K1:B11-16,K50", 620},
+      {"W:W27-40,K46:B1-14", 610},                         // 29
+      {"W:W27-45,K46:B1-14", 550},                         // 34
+  };
+  for (const Cas& c : cas) {
+    preparer_racine(c.fen, 0);
+    EXPECT_EQ(detail(0, 2).valeur_dame, c.valeur) << c.fen;
+    EXPECT_EQ(etat_evaluation.valeur_dame, c.valeur);
+  }
+}
+
+TEST(Evaluer, ParametresNulsSansTablesNiTempo) {
+  parametres_nuls();
+  preparer_racine("W:W28,33,38,40:B3,12,19", 0);
+  const DetailEvaluation d = detail(0, 2);
+  EXPECT_EQ(d.tables, 0);
+  EXPECT_EQ(d.tempo, 0);
+  EXPECT_EQ(d.materiel, 200);
+}
+
+TEST(Evaluer, FinalesNulles) {
+  parametres_defaut();
+  struct Cas { const char* fen; int diviseur; };
+  const Cas cas[] = {
+      {"W:WK1,K2:BK50,K49", 8},       // 1: four kings
+      {"W:WK1:BK50", 8},              // 2
+      {"W:W30,31,K1:BK50", 8},        // 2
+      {"W:WK1:B20,21,K50", 8},        // 3
+      {"W:W31,K1,K2:BK50", 8},        // 4, before 10
+      {"W:WK1,K2:B20,K50", 8},        // 5
+      {"W:WK1:B20,K50,K49", 8},       // 6
+      {"W:W31,K1:BK50,K49", 8},       // 7
+      {"W:W30,31,K1:B20,K50", 4},     // 8
+      {"W:W31,K1:B20,21,K50", 4},     // 9
+      {"W:W31,K1,K2:B20,K50", 4},     // 10
+      {"W:W31,K1:B20,K50,K49", 4},    // 11
+      {"W:W30,31,32,K1:BK50", 1},     // 3 men against a king
+      {"W:WK1,K2,K3:BK50,K49", 1},    // 3 kings against 2
+      {"W:W31,32,K1:B20,21,K50", 1},  // 6 pieces
+      {"W:W31,K1:B20,19", 1},         // no black king
+  };
+  for (const Cas& c : cas) {
+    for (int camp = 0; camp < 2; ++camp) {
+      preparer_racine(c.fen, camp);
+      const DetailEvaluation d = detail(camp, 2);
+      EXPECT_EQ(d.diviseur, c.diviseur) << c.fen;
+      EXPECT_EQ(d.resultat, d.avant_reduction / c.diviseur) << c.fen;
+    }
+  }
+}
+
+TEST(Evaluer, MenaceSurLaDernierePieceJoueeUneFois) {
+  parametres_nuls();
+  // The white man that just came to 28 stands between a black man on 22 and
+  // an empty 33, and between 23 and an empty 32: two directions, one penalty.
+  preparer_racine("W:W28,40,45:B22,23,5", 0);
+  etat_evaluation.case_arrivee = 28;
+  EXPECT_EQ(detail(0, 3).menace, -100);
+  EXPECT_EQ(detail(0, 4).menace, 100);
+  EXPECT_EQ(detail(0, 2).menace, 0) << "never at ply 2 or less";
+  // Nothing when the square beyond is occupied.
+  preparer_racine("W:W28,32,33,40:B22,23,5", 0);
+  etat_evaluation.case_arrivee = 28;
+  EXPECT_EQ(detail(0, 3).menace, 0);
+  // Kings: a white king next to a black king with the square behind empty
+  // is threatened; a white king between empty squares is not.
+  preparer_racine("W:WK28,40:BK22,5", 0);
+  etat_evaluation.case_arrivee = 28;
+  EXPECT_EQ(detail(0, 3).menace, -100);
+  preparer_racine("W:WK28,40:B5", 0);
+  etat_evaluation.case_arrivee = 28;
+  EXPECT_EQ(detail(0, 3).menace, 0);
+  preparer_racine("W:W46:BK23,11", 1);  // the black mirror
+  etat_evaluation.case_arrivee = 23;
+  EXPECT_EQ(detail(1, 3).menace, 0);
+}
+
+TEST(Evaluer, DepartSymetrique) {
+  parametres_defaut();
+  preparer_racine("W:W31-50:B1-20", 0);
+  const int16_t blanc = evaluer_position(0);
+  const int16_t noir = evaluer_position(1);
+  EXPECT_EQ(blanc, -noir);
+  etage = 2;
+  DetailEvaluation d;
+  evaluer_detail(0, -32000, 32000, d);
+  EXPECT_EQ(d.materiel, 0);
+}
+
+TEST(Evaluer, MotifsSeulementSansDame) {
+  parametres_defaut();
+  preparer_racine("W:W28,32,33,37,38,K1:B12,13,17,18,19", 0);
+  EXPECT_FALSE(detail(0, 2).motifs_appeles);
+  preparer_racine("W:W28,32,33,37,38:B12,13,17,18,19", 0);
+  EXPECT_TRUE(detail(0, 2).motifs_appeles);
+}
+
+TEST(Motifs, ProjectionNonMonotone) {
+  const int cas[][2] = {{0, 0},     {1, 90},     {2, 100},   {3, 110},   {7, 110},  {8, 108},
+                        {70, 170},  {71, 150},   {180, 150}, {181, 180}, {-1, -90}, {-7, -110},
+                        {-8, -108}, {-70, -170}, {-71, -150}, {-180, -150}, {-181, -180}};
+  for (const auto& c : cas) EXPECT_EQ(motifs_projection(c[0]), c[1]) << c[0];
+}
+
+TEST(Motifs, CoupSur11Et16) {
+  // 11 and 16 against 2 with 7 empty, 12 black, 1 occupied, 18 empty, black on 13 with 9 empty: +10.
+  poser("W:W11,16,40:B1,2,12,13");
+  etage = 1;  // white to move: camp white at an odd ply, black at an even one
+  EXPECT_EQ(evaluer_motifs(0), motifs_projection(10));
+  etage = 2;
+  EXPECT_EQ(evaluer_motifs(1), -motifs_projection(10));
+}
+
+// Plays the move from de to vers of camp; its capture count, -1 when illegal.
+int jouer_vers(int camp, int de, int vers) {
+  etage = 1;
+  const int n = generer_coups(camp);
+  for (int i = 0; i < n; ++i)
+    if (liste(1)[i].de == de && liste(1)[i].vers == vers) {
+      const int prises = liste(1)[i].nb_prises;
+      jouer_coup(i);
+      return prises;
+    }
+  return -1;
+}
+
+// The pair shot on 28/32: 28-23 forces 19x28, and 32 takes back through 28
+// and on over 18: two for one. Checked with the move generator itself.
+TEST(Motifs, CoupDeLaPaireVerifieParLeGenerateur) {
+  const char* fen = "W:W28,29,32,37,45,50:B18,19,1,3";
+  // Without 37 black would go on from 28 over 32, with a black man there it
+  // would take 32: no shot.
+  poser("W:W28,29,32,45,50:B18,19,1,3");
+  etage = 1;
+  EXPECT_EQ(evaluer_motifs(0), 0);
+  poser("W:W28,29,32,45,50:B18,19,1,37");
+  EXPECT_EQ(evaluer_motifs(0), 0);
+  poser(fen);
+  etage = 1;
+  EXPECT_EQ(evaluer_motifs(0), motifs_projection(20)) << "as a pair and as three men";
+  preparer_listes();
+  fixer_camp_racine(0);
+  ASSERT_EQ(jouer_vers(0, 28, 23), 0);
+  etage = 1;
+  ASSERT_EQ(generer_coups(1), 1) << "black's capture is forced";
+  ASSERT_EQ(jouer_vers(1, 19, 28), 1);
+  EXPECT_EQ(jouer_vers(0, 32, 12), 2);
+  // Black to move in the same position: the white shot is not black's.
+  poser(fen);
+  etage = 2;
+  EXPECT_LE(evaluer_motifs(0), 0);
+}
+
+// The edge shot on 25: 24-19 forces 14x23, and 25 takes 20 and 9 to crown on 3.
+TEST(Motifs, CoupDuBordVerifieParLeGenerateur) {
+  const char* fen = "W:W24,25,45:B20,15,14,9,1";
+  poser(fen);
+  etage = 1;
+  EXPECT_GE(evaluer_motifs(0), motifs_projection(100));
+  preparer_listes();
+  fixer_camp_racine(0);
+  ASSERT_EQ(jouer_vers(0, 24, 19), 0);
+  etage = 1;
+  ASSERT_EQ(generer_coups(1), 1);
+  ASSERT_EQ(jouer_vers(1, 14, 23), 1);
+  EXPECT_EQ(jouer_vers(0, 25, 3), 2);
+  EXPECT_EQ(Damier[3], DAME_BLANCHE);
+}
+
+// The long exchange on 41/46: 33-28 forces 32x23, and 41 takes 37 and 27.
+TEST(Motifs, EchangeLongVerifieParLeGenerateur) {
+  const char* fen = "W:W33,41,46,50:B27,32,37,5";
+  poser(fen);
+  etage = 1;
+  EXPECT_GE(evaluer_motifs(0), motifs_projection(10));
+  preparer_listes();
+  fixer_camp_racine(0);
+  ASSERT_EQ(jouer_vers(0, 33, 28), 0);
+  etage = 1;
+  ASSERT_EQ(generer_coups(1), 1);
+  ASSERT_EQ(jouer_vers(1, 32, 23), 1);
+  EXPECT_EQ(jouer_vers(0, 41, 21), 2);
+}
+
+// Black's own statements: the pair shot 29-33 38x29 24x33x44 on black's left
+// wing has no white twin.
+TEST(Motifs, CatalogueNoirPlusLong) {
+  poser("B:W38,39:B20,24,28,29");
+  const Vue v = vue_damier();
+  EXPECT_GT(motifs_supplement_noir(tourner(v)), 0);
+  etage = 1;  // black to move
+  EXPECT_EQ(evaluer_motifs(1), motifs_projection(10));
+  preparer_listes();
+  fixer_camp_racine(1);
+  ASSERT_EQ(jouer_vers(1, 29, 33), 0);
+  etage = 1;
+  ASSERT_EQ(generer_coups(0), 1);
+  ASSERT_EQ(jouer_vers(0, 38, 29), 1);
+  EXPECT_EQ(jouer_vers(1, 24, 44), 2);
+  // The rotated position, white to move, is not scored the same way.
+  poser("W:W22,23,27,31:B12,13");
+  etage = 1;
+  EXPECT_EQ(evaluer_motifs(0), 0);
+}
+
+TEST(Percees, PionSur7) {
+  poser("W:W7:B11");
+  etage = 1;  // white to move
+  EXPECT_EQ(evaluer_percees(0), 180);
+  etage = 2;
+  EXPECT_EQ(evaluer_percees(1), -180);
+  // Black to move, a black man on 11 guards.
+  EXPECT_EQ(evaluer_percees(0), 0);
+  poser("W:W7:B12");
+  EXPECT_EQ(evaluer_percees(0), 0);
+  poser("W:W7:B3");
+  EXPECT_EQ(evaluer_percees(0), 120) << "doubled, clamped, not raised for the other side to move";
+}
+
+TEST(Securite, PionSeulSur28) {
+  poser("W:W28:B5");
+  EXPECT_EQ(evaluer_securite(0), 0);
+  poser("W:W46:B23");  // the black mirror
+  EXPECT_EQ(evaluer_securite(1), 0);
+}
+
+TEST(Securite, ExceptionDeLaCase24) {
+  // White 24: holes -14, one free front square +2, not taken by 19 (-12).
+  // Black 19: holes -14, attacked by 24 with 13 empty -50, one free square +2.
+  poser("W:W24:B19");
+  EXPECT_EQ(evaluer_securite(0), -12 + 62);
+  Position p = position_courante();
+  poser_position(tournee(p));  // black 27 against white 32
+  EXPECT_EQ(evaluer_securite(1), -12 + 62);
+}
+
+TEST(Securite, BordsJamaisExamines) {
+  poser("W:W6,16,26,36,46,15,25,45,47:B5,35,2,4");
+  EXPECT_EQ(evaluer_securite(0), 0);
+}
+
+TEST(AvantPostes, Soutenu) {
+  poser("W:W24,35:B25");
+  etage = 1;
+  EXPECT_EQ(evaluer_avant_postes(0), 90);  // 67 doubled is 134
+  EXPECT_EQ(evaluer_avant_postes(1), -90);
+  poser("W:W24,35:B20,15");  // 67 / 2 / 2 = 16
+  EXPECT_EQ(evaluer_avant_postes(0), 32);
+  poser("W:W24,35:B20,15,25,19,14");  // two attackers against one supporter
+  EXPECT_EQ(evaluer_avant_postes(0), -46);
+  poser("W:W24,35,30:B25");  // 30 occupied: no outpost
+  EXPECT_EQ(evaluer_avant_postes(0), 0);
+  poser("B:B27,16:W26");  // the black mirror
+  etage = 1;
+  EXPECT_EQ(evaluer_avant_postes(1), 90);
+}
+
+// Random positions from random games, with men only and with kings.
+std::vector<Position> positions_au_hasard(int nombre, unsigned graine) {
+  std::vector<Position> r;
+  std::mt19937 alea(graine);
+  while (static_cast<int>(r.size()) < nombre) {
+    poser("W:W31-50:B1-20");
+    int camp = 0;
+    if (!jouer_au_hasard(alea, 10 + static_cast<int>(alea() % 70), camp)) continue;
+    r.push_back(position_courante());
+  }
+  return r;
+}
+
+TEST(Evaluer, Bornes) {
+  parametres_defaut();
+  for (const Position& p : positions_au_hasard(300, 7)) {
+    poser_position(p);
+    for (int ply = 1; ply <= 2; ++ply) {
+      etage = static_cast<int8_t>(ply);
+      for (int camp = 0; camp < 2; ++camp) {
+        ASSERT_LE(std::abs(evaluer_formations(camp)), 50);
+        ASSERT_LE(std::abs(evaluer_percees(camp)), 180);
+        ASSERT_LE(std::abs(evaluer_securite(camp)), 70);
+        ASSERT_LE(std::abs(evaluer_avant_postes(camp)), 90);
+        ASSERT_LE(std::abs(evaluer_motifs(camp)), 180);
+      }
+    }
+  }
+}
+
+TEST(Evaluer, RotationEchangeLesCouleurs) {
+  parametres_defaut();
+  int compares = 0, avec_motifs = 0;
+  for (const Position& p : positions_au_hasard(400, 11)) {
+    const Position q = tournee(p);
+    poser_position(p);
+    const Vue v = vue_damier();
+    poser_position(q);
+    const Vue w = vue_damier();
+    if (motifs_supplement_noir(tourner(v)) != 0 || motifs_supplement_noir(tourner(w)) != 0) continue;
+    for (int camp = 0; camp < 2; ++camp) {
+      int16_t score[2];
+      DetailEvaluation d[2];
+      for (int k = 0; k < 2; ++k) {
+        preparer_racine(ecrire_fen(k == 0 ? p : q), k == 0 ? camp : 1 - camp);
+        etat_evaluation.variante1 = etat_evaluation.variante2 = 0;  // variant squares are not symmetric
+        score[k] = evaluer_position(k == 0 ? camp : 1 - camp);
+        evaluer_detail(k == 0 ? camp : 1 - camp, -32000, 32000, d[k]);
+      }
+      ASSERT_EQ(score[0], score[1]) << ecrire_fen(p) << " camp " << camp;
+      ASSERT_EQ(d[0].motifs, d[1].motifs);
+      ASSERT_EQ(d[0].percees, d[1].percees);
+      avec_motifs += d[0].motifs != 0;
+      ++compares;
+    }
+  }
+  EXPECT_GT(compares, 600);
+  EXPECT_GT(avec_motifs, 10) << "the shot catalogue should find something in random games";
+}
+
+}  // namespace
