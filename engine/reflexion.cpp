@@ -54,6 +54,7 @@ int coup_de_bibliotheque(int n_racine) {
 }  // namespace
 
 void initialiser_moteur() {
+  semer_hasard_horloge();
   allouer_tables();
   vider_table();
   charger_livres();
