@@ -17,6 +17,11 @@
 
 namespace {
 
+// The table slot of the position just reached, fetched while the node starts.
+inline void anticiper_table() {
+  if (nb_entrees_table != 0) __builtin_prefetch(&TableHachage[cle1 % nb_entrees_table]);
+}
+
 int16_t evaluer_noeud(int alpha, int beta) {
   return evaluer(camp_racine, static_cast<int16_t>(alpha), static_cast<int16_t>(beta));
 }
@@ -51,6 +56,7 @@ bool connaissance_finale(int p, int16_t& score) {
 
 // Learned positions: the first key is raised by 1 for the look-up when white is to move.
 bool position_apprise(int camp_au_trait, int16_t& score) {
+  if (!apprises_utiles) return false;
   const uint32_t sauve = cle1;
   if (camp_au_trait == 0) cle1 += 1;
   const EntreeApprise* e = chercher_apprise();
@@ -239,6 +245,7 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
     avance_camp = avance;
     const Coup coup = l[i];
     jouer_coup(i);
+    anticiper_table();
 
     if (nb_pieces() > 10 && coups_calmes > 1 && bilan_materiel < 0) {
       const int h = p - prises_chemin[p + 1] - ajustement_racine - avance - prolongation;
@@ -394,6 +401,7 @@ int16_t chercher_min(int16_t alpha_, int16_t beta_, int p) {
     avance_adverse = avance;
     const Coup coup = l[i];
     jouer_coup(i);
+    anticiper_table();
 
     if (nb_pieces() > 10 && coups_calmes > 1 && bilan_materiel > 0) {
       const int h = p - prises_chemin[p + 1] - ajustement_racine - avance - prolongation;

@@ -40,6 +40,10 @@ void afficher_recherche(int16_t score);
 // The time check of the nodes: may set arret_recherche.
 void controle_recherche();
 
+// Some learned position has a score: set by the driver for each search, so
+// that a table without knowledge costs the search nothing.
+inline bool apprises_utiles = true;
+
 // Deepest iteration of the driver (30 in play; the command line may ask for less).
 inline int32_t profondeur_limite = 30;
 

@@ -85,6 +85,8 @@ uint8_t reflechir(int camp) {
     temps_depart = horloge_secondes() - temps_utilise;
   }
   calculer_cles();
+  apprises_utiles = false;
+  for (const EntreeApprise& e : TableApprise) apprises_utiles = apprises_utiles || e.score != 0;
   vider_tueurs();
   vider_refutations();
   budget_temps();
