@@ -211,3 +211,24 @@ TEST_F(Recherche, GagneLesFinalesGagneesDesTables) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keys ignore the side to move: an exact entry stored by a min node of a
+// search for black is this max node's own position, its score negated.
+TEST_F(Recherche, EntreeDeLAutreCouleurRendueNegee) {
+  partie_depuis("W:W31-50:B1-20");
+  profondeur_limite = 1;
+  reflechir(0);
+  profondeur = 4;
+  calculer_cles();
+  stocker_table(123, 4, static_cast<uint8_t>(1 + EXACTE_MIN), 32, 28);
+  fixer_camp_racine(0);
+  EXPECT_EQ(chercher_max(-32000, 32000, 4), -123);
+  // The root side's own exact entry is taken as it stands.
+  vider_table();
+  stocker_table(-77, 4, static_cast<uint8_t>(0 + EXACTE_MAX), 32, 28);
+  EXPECT_EQ(chercher_max(-32000, 32000, 4), -77);
+}
+
+}  // namespace
