@@ -1,42 +1,17 @@
 // The eval command as a user runs it.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include "cli.h"
+
 #include <string>
-#include <sys/wait.h>
 
 #include "test_eval_outils.h"
 
 namespace {
 
-struct Sortie {
-  int statut;
-  std::string texte;
-};
-
-Sortie lancer(const std::string& arguments) {
-  const std::string commande = std::string(VELUNOR_CLI) + " " + arguments + " 2>&1";
-  FILE* p = popen(commande.c_str(), "r");
-  Sortie s{-1, ""};
-  if (!p) return s;
-  std::array<char, 4096> tampon;
-  size_t n;
-  while ((n = fread(tampon.data(), 1, tampon.size(), p)) > 0) s.texte.append(tampon.data(), n);
-  const int st = pclose(p);
-  s.statut = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return s;
-}
-
-std::string derniere_ligne(std::string s) {
-  while (!s.empty() && s.back() == '\n') s.pop_back();
-  const size_t i = s.rfind('\n');
-  return i == std::string::npos ? s : s.substr(i + 1);
-}
-
 TEST(CliEval, DerniereLigneLesDeuxValeursDeLaFenetre) {
   const std::string fen = "W:W24,29,33,35,40,44,45:B25,19,13,14,15";
-  const Sortie s = lancer("eval " + fen);
+  const SortieCli s = lancer_cli("eval " + fen);
   ASSERT_EQ(s.statut, 0) << s.texte;
   // The same computation in this process: a root prepared on the position,
   // then the window's values, halved.
@@ -52,9 +27,9 @@ TEST(CliEval, DerniereLigneLesDeuxValeursDeLaFenetre) {
 }
 
 TEST(CliEval, Erreurs) {
-  Sortie s = lancer("eval W:W99");
+  SortieCli s = lancer_cli("eval W:W99");
   EXPECT_EQ(s.statut, 2);
-  s = lancer("eval W:W31-50:B1-20 --par /nonexistent/x.par");
+  s = lancer_cli("eval W:W31-50:B1-20 --par /nonexistent/x.par");
   EXPECT_EQ(s.statut, 2);
   EXPECT_NE(s.texte.find("parameter file"), std::string::npos);
 }
