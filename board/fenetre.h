@@ -20,6 +20,7 @@ class InterfaceFenetre {
   // Engine output (ListBox2) and root moves (ListBox5).
   virtual void vider_calcul() {}
   virtual void ajouter_ligne_calcul(const std::string& ligne) { (void)ligne; }
+  virtual void vider_racine() {}
   virtual void ligne_racine(int rang, const std::string& ligne) { (void)rang; (void)ligne; }
 
   // Game list (ListBox1), one line per full move.
@@ -50,6 +51,7 @@ class FenetreMemoire : public InterfaceFenetre {
 
   void vider_calcul() override { calcul.clear(); }
   void ajouter_ligne_calcul(const std::string& ligne) override { calcul.push_back(ligne); }
+  void vider_racine() override { racine.clear(); }
   void ligne_racine(int rang, const std::string& ligne) override;
   void liste_partie_vider() override { liste_partie.clear(); selection = -1; }
   void liste_partie_ecrire(int rang, const std::string& ligne) override;

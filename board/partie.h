@@ -54,3 +54,7 @@ void afficher_coup(int arrivee);
 // it. False, with nothing recorded, when the record is full.
 bool noter_demi_coup();
 void remplir();
+
+// The computer's clock while it thinks: its side (by trait) has used this many
+// seconds in all. Ignored while the search runs on the opponent's time.
+void mettre_pendule(int32_t secondes);
