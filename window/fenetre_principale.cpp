@@ -126,10 +126,17 @@ void TForm1::construire_menus() {
   };
   QMenu* m = ajouter_menu(nullptr, "Fichier1", u("&Fichier"));
   relier(ajouter_action(m, "Nouveau2", u("Nouveau"), QKeySequence("Ctrl+N")), [this] { Nouveau2Click(); });
-  relier(ajouter_action(m, "Humaincontrehumain1", u("Humain contre humain"), QKeySequence("Ctrl+H"), true),
-         [this] { Ordinateur(); });
+  // A change of mode ends the thinking on the opponent's time, which would
+  // otherwise go on until the next click.
+  relier(ajouter_action(m, "Humaincontrehumain1", u("Humain contre humain"), QKeySequence("Ctrl+H"), true), [this] {
+    if (reflexion_adverse) arret_recherche = 1;
+    Ordinateur();
+  });
   relier(ajouter_action(m, "Ordinateurcontreordinateur1", u("Ordinateur contre ordinateur"), QKeySequence("Ctrl+C"), true),
-         [this] { Ordinateurcontreordinateur1Click(); });
+         [this] {
+           if (reflexion_adverse) arret_recherche = 1;
+           Ordinateurcontreordinateur1Click();
+         });
   m->addSeparator();
   // Game files, printing, set-up and text files come with their own features.
   for (auto [nom, texte, touche] : {std::tuple{"Sauver1", "Sauver", "Ctrl+S"}, {"Ouvrir1", "Ouvrir", "Ctrl+O"},
@@ -192,7 +199,9 @@ void TForm1::construire_menus() {
   relier(ajouter_action(m, "Pause2", u("Pause"), {}, true), [this] { Pause2Click(); });
   relier(ajouter_action(m, "Horlogeszro1", u("Horloges à zéro")), [this] { Horlogeszro1Click(); });
   m->addSeparator();
-  ajouter_action(m, "Rflexionsurtempsadverse1", u("Réflexion sur temps adverse"), {}, true, true);
+  relier(ajouter_action(m, "Rflexionsurtempsadverse1", u("Réflexion sur temps adverse"), {}, true, true), [this] {
+    if (reflexion_adverse && !coche("Rflexionsurtempsadverse1")) arret_recherche = 1;
+  });
   ajouter_action(m, "Arretrflexionparclicsouris1", u("Arret réflexion par clic souris"), {}, true, true);
   ajouter_action(m, "Indicationdesmouvements1", u("Indication des mouvements"), {}, true, true);
   ajouter_action(m, "Dcomposerlesprises1", u("Décomposer les prises"), {}, true, true);
