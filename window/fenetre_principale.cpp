@@ -323,19 +323,21 @@ void TForm1::construire() {
   Calcul->setObjectName("Calcul");
   ListBox2 = new QListWidget(Calcul);
   ListBox2->setObjectName("ListBox2");
-  ListBox2->setGeometry(4, 4, 146, 206);
+  ListBox2->setGeometry(4, 4, 146, 178);
+  ListBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ListBox2->setFont(fixe);
   ListBox5 = new QListWidget(Calcul);
   ListBox5->setObjectName("ListBox5");
-  ListBox5->setGeometry(154, 4, 106, 206);
+  ListBox5->setGeometry(154, 4, 106, 178);
+  ListBox5->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ListBox5->setFont(fixe);
   Joue = new QPushButton(u("Arrêter le calcul"), Calcul);
   Joue->setObjectName("Joue");
-  Joue->setGeometry(4, 214, 126, 26);
+  Joue->setGeometry(4, 186, 256, 26);
   QObject::connect(Joue, &QPushButton::clicked, this, [this] { pause(); });
   Button9 = new QPushButton(u("Editer meilleurs coups"), Calcul);
   Button9->setObjectName("Button9");
-  Button9->setGeometry(134, 214, 126, 26);
+  Button9->setGeometry(4, 214, 256, 26);
   QObject::connect(Button9, &QPushButton::clicked, this, [this] { Best1Click(); });
   Onglet->addTab(Calcul, u("Calcul"));
 
@@ -591,13 +593,11 @@ void TForm1::showEvent(QShowEvent* e) {
 }
 
 void TForm1::FormActivate() {
-  // The language travels in "last50.dam" (byte 27 484). A first start has no
-  // such file and is silently French.
+  // The interface language travels in "last50.dam" (byte 27 484), written when
+  // the program is quit. A first start has no such file and says nothing about
+  // it. Only the French texts exist so far, so the byte is not applied yet.
   std::string contenu;
-  if (lire_fichier(chemin_programme("last50.dam"), contenu) && contenu.size() > 27484) {
-    const uint8_t l = static_cast<uint8_t>(contenu[27484]);
-    langue = l < 6 ? 0 : 0;  // only the French texts exist so far
-  }
+  if (lire_fichier(chemin_programme("last50.dam"), contenu) && contenu.size() > 27484) langue = 0;
 }
 
 void TForm1::Introduction() {
