@@ -59,14 +59,19 @@ void jouer_son(const char* nom) {
   son.stop();
 }
 
-bool ouvrir_aide(const QString& nom) {
+QString chemin_aide(const QString& nom) {
   const QString base = QFileInfo(nom).completeBaseName();
   const QString candidats[] = {nom, base + ".html", base + ".htm", base + ".pdf", base + ".txt"};
   for (const QString& c : candidats) {
     const QString chemin = QString::fromStdString(chemin_programme(c.toStdString()));
-    if (QFileInfo(chemin).isFile()) return QDesktopServices::openUrl(QUrl::fromLocalFile(chemin));
+    if (QFileInfo(chemin).isFile()) return chemin;
   }
-  return false;
+  return {};
+}
+
+bool ouvrir_aide(const QString& nom) {
+  const QString chemin = chemin_aide(nom);
+  return !chemin.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(chemin));
 }
 
 }  // namespace plateforme
