@@ -456,3 +456,64 @@ TEST(Boucle, QuitterPendantUneRecherche) {
   EXPECT_FALSE(g.f->isVisible());
   quitter_boucle = 0;
 }
+
+TEST(Boucle, AucunTourPendantQueLHumainReflechit) {
+  PartieGui g;
+  jouer(g, 32, 28);
+  const long avant = g.f->tours();
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 600) {
+    QApplication::processEvents();
+    QThread::msleep(5);
+  }
+  EXPECT_EQ(g.f->tours(), avant);
+  g.cliquer(31);
+  EXPECT_GT(g.f->tours(), avant);
+}
+
+TEST(Nouveau, PartieDEntrainementOrdinateurBlanc) {
+  PartieGui g;
+  jouer(g, 32, 28);
+  g.declencher("Nouveau2");
+  EXPECT_TRUE(g.f->Nouvelle_partie->isVisible());
+  g.f->Joueur0->setText("Alice");
+  g.f->Grivolat_blanc->setChecked(true);
+  QTest::mouseClick(g.f->BitBtn15, Qt::LeftButton);
+  g.calme();
+  EXPECT_FALSE(g.f->Nouvelle_partie->isVisible());
+  EXPECT_EQ(demi_coup, 1);  // the computer opened with white
+  EXPECT_EQ(ordinateur_noir, 0);
+  EXPECT_EQ(damier_inverse, 1);
+  EXPECT_EQ(std::string(nom_blanc), "Grivolat");
+  EXPECT_EQ(g.f->Nom_noir->text().toStdString(), "Alice");
+  EXPECT_EQ(g.f->ListBox1->count(), 1);
+  // Back to a game with the computer black, the board the right way up.
+  g.declencher("Nouveau2");
+  g.f->Grivolat_noir->setChecked(true);
+  QTest::mouseClick(g.f->BitBtn15, Qt::LeftButton);
+  g.calme();
+  EXPECT_EQ(demi_coup, 0);
+  EXPECT_EQ(damier_inverse, 0);
+  EXPECT_EQ(g.f->ListBox1->count(), 0);
+}
+
+TEST(Nouveau, PartieEntreDeuxHumains) {
+  PartieGui g;
+  g.declencher("Nouveau2");
+  g.f->Nouvelle_partie->setCurrentIndex(1);
+  g.f->Joueur2->setText("Alice");
+  g.f->Joueur3->setText("Alice");
+  QTest::mouseClick(g.f->BitBtn17, Qt::LeftButton);  // the same name twice is refused
+  EXPECT_TRUE(g.f->Nouvelle_partie->isVisible());
+  g.f->Joueur3->setText("Bob");
+  QTest::mouseClick(g.f->BitBtn17, Qt::LeftButton);
+  g.calme();
+  EXPECT_TRUE(g.f->coche("Humaincontrehumain1"));
+  EXPECT_EQ(contre_ordinateur, 0);
+  jouer(g, 32, 28);
+  EXPECT_EQ(demi_coup, 1);
+  EXPECT_EQ(trait, 1);
+  g.declencher("Humaincontrehumain1");  // back to playing the computer
+  EXPECT_EQ(contre_ordinateur, 1);
+}

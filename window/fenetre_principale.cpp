@@ -450,6 +450,7 @@ void TForm1::construire_panneaux() {
   Nbminutes = new QLineEdit("3", Panel9);
   Nbminutes->setObjectName("Nbminutes");
   Nbminutes->setGeometry(116, 16, 60, 24);
+  Nbminutes->setContextMenuPolicy(Qt::NoContextMenu);  // a context menu runs its own event loop
   auto* minutes = new QLabel(u("minutes"), Panel9);
   minutes->setGeometry(184, 16, 80, 24);
   BitBtn24 = bouton(Panel9, "BitBtn24", "OK", QRect(30, 56, 100, 30), [this] { BitBtn24Click(); });
@@ -480,6 +481,7 @@ void TForm1::construire_panneaux() {
   Joueur0 = new QLineEdit(u("Mister X"), entrainement);
   Joueur0->setObjectName("Joueur0");
   Joueur0->setGeometry(120, 14, 200, 24);
+  Joueur0->setContextMenuPolicy(Qt::NoContextMenu);
   auto* l1 = new QLabel(u("Couleur de l'ordinateur :"), entrainement);
   l1->setGeometry(14, 52, 200, 24);
   Grivolat_blanc = new QRadioButton(u("blanc"), entrainement);
@@ -501,11 +503,13 @@ void TForm1::construire_panneaux() {
   Joueur2 = new QLineEdit(humains);
   Joueur2->setObjectName("Joueur2");
   Joueur2->setGeometry(100, 14, 200, 24);
+  Joueur2->setContextMenuPolicy(Qt::NoContextMenu);
   auto* l3 = new QLabel(u("Noirs :"), humains);
   l3->setGeometry(14, 48, 80, 24);
   Joueur3 = new QLineEdit(humains);
   Joueur3->setObjectName("Joueur3");
   Joueur3->setGeometry(100, 48, 200, 24);
+  Joueur3->setContextMenuPolicy(Qt::NoContextMenu);
   BitBtn17 = bouton(humains, "BitBtn17", "OK", QRect(60, 150, 110, 30),
                     [this] { apres_recherche([this] { BitBtn17Click(); }, true); });
   BitBtn19 = bouton(humains, "BitBtn19", "Annuler", QRect(210, 150, 110, 30), [this] { Nouvelle_partie->hide(); });
@@ -685,6 +689,7 @@ void TForm1::etat_menus() {
 void TForm1::tour_boucle() {
   if (dans_tour_ || quitter_boucle || termine_ || !boucle_lancee_) return;
   dans_tour_ = true;
+  ++tours_;
   if (forcer_ordinateur) ordinateur_joue = 1;
   if (ordinateur_joue) montrer_labels_prise(false);
   if (coche("Ordinateurcontreordinateur1")) ordinateur_joue = 1;

@@ -80,6 +80,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void planifier_tour();               // runs a turn soon from the event loop
   bool moteur_actif() const { return en_recherche_ > 0 || dans_tour_ordinateur_; }
   bool boucle_lancee() const { return boucle_lancee_; }
+  long tours() const { return tours_; }  // turns of the main loop run so far
 
   // Clicks.
   void clic(int x, int y);
@@ -204,6 +205,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   std::vector<std::function<void()>> differes_;
   std::vector<std::pair<std::string, std::string>> messages_differes_;
   int en_recherche_ = 0;
+  long tours_ = 0;
   bool dans_tour_ = false;
   bool dans_tour_ordinateur_ = false;
   bool tour_planifie_ = false;
