@@ -517,3 +517,43 @@ TEST(Nouveau, PartieEntreDeuxHumains) {
   g.declencher("Humaincontrehumain1");  // back to playing the computer
   EXPECT_EQ(contre_ordinateur, 1);
 }
+
+TEST(FinDePartie, StagnationEntreOrdinateurs) {
+  PartieGui g;
+  g.poser_position("W:WK46,K47:BK5,K4");
+  demi_coup = 251;
+  nb_demi_coups = 251;
+  for (int e = 0; e <= 251; ++e) Partie[e] = Partie[0];
+  std::fill(std::begin(historique_materiel), std::end(historique_materiel), 0);
+  historique_materiel[192] = 4;  // the total of 60 half-moves before the next one
+  g.declencher("Ordinateurcontreordinateur1");
+  g.calme();
+  EXPECT_EQ(demi_coup, 252);
+  EXPECT_EQ(resultat, 1);
+  EXPECT_EQ(g.f->qui_gagne->text().toStdString(), "Match nul !");
+  EXPECT_FALSE(g.f->coche("Ordinateurcontreordinateur1"));
+}
+
+TEST(FinDePartie, PartiePleine) {
+  PartieGui g;
+  g.poser_position("W:WK46,K47:BK5,K4");
+  demi_coup = 254;
+  nb_demi_coups = 254;
+  Partie[254] = Partie[0];
+  ordinateur_joue = 1;
+  g.f->planifier_tour();
+  g.calme();
+  EXPECT_EQ(demi_coup, 254);  // nothing recorded beyond the record's end
+  EXPECT_EQ(resultat, 1);
+  EXPECT_EQ(std::memcmp(damier_sauve + 1, Partie[0].damier + 1, 50), 0);
+}
+
+TEST(FinDePartie, NulAccepteEnFinale) {
+  PartieGui g;
+  g.poser_position("W:W46,33:B5,14");
+  score_recherche = 0;  // the computer's own last search saw nothing for it
+  QTest::mouseClick(g.f->Proposernul, Qt::LeftButton);
+  g.calme();
+  EXPECT_EQ(resultat, 1);
+  EXPECT_FALSE(g.f->Nulrefus->isVisible());
+}
