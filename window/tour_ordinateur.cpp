@@ -147,7 +147,12 @@ void TForm1::jouer_ordinateur() {
   std::memcpy(damier_sauve, Damier, sizeof damier_sauve);
   ordinateur_joue = 0;
   dans_tour_ordinateur_ = false;
-  if (nb_coups_legaux == 0) fin_de_partie(2);
+  if (nb_coups_legaux == 0) {
+    fin_de_partie(2);
+    // A game already scored leaves the mode on; the computers must not go on
+    // trying to move in a finished game.
+    cocher("Ordinateurcontreordinateur1", false);
+  }
   historique_materiel[demi_coup] = pieces_cherchees;
   if (coche("Bipchaquecoup2")) plateforme::jouer_son("son.wav");
   if (ordi_contre_ordi && demi_coup > 250 && historique_materiel[demi_coup] == historique_materiel[demi_coup - 60] &&
