@@ -557,3 +557,18 @@ TEST(FinDePartie, NulAccepteEnFinale) {
   EXPECT_EQ(resultat, 1);
   EXPECT_FALSE(g.f->Nulrefus->isVisible());
 }
+
+TEST(Boucle, FermetureRefuseeEnMatch) {
+  PartieGui g;
+  etat_match = 1;
+  g.f->close();
+  QApplication::processEvents();
+  EXPECT_TRUE(g.f->isVisible());
+  EXPECT_EQ(quitter_boucle, 0);
+  etat_match = 0;
+  g.f->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(g.f->isVisible());
+  EXPECT_EQ(quitter_boucle, 1);
+  quitter_boucle = 0;
+}
