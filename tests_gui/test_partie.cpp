@@ -2,6 +2,7 @@
 // draws, clocks and levels.
 #include <QLineEdit>
 
+#include "board/fichiers.h"
 #include "engine/recherche.h"
 #include "outils_gui.h"
 
@@ -571,4 +572,46 @@ TEST(Boucle, FermetureRefuseeEnMatch) {
   EXPECT_FALSE(g.f->isVisible());
   EXPECT_EQ(quitter_boucle, 1);
   quitter_boucle = 0;
+}
+
+TEST(Options, ArreterLeCalculJoueLeMeilleurCoup) {
+  PartieGui g;
+  g.declencher("N7longlong1");
+  g.cliquer(32);
+  QTest::mouseClick(g.f->zone(), Qt::LeftButton, {}, PartieGui::centre(28));
+  QElapsedTimer t;
+  t.start();
+  QTimer::singleShot(300, [&] { QTest::mouseClick(g.f->Joue, Qt::LeftButton); });
+  g.calme(6000);
+  EXPECT_EQ(demi_coup, 2);
+  EXPECT_LT(t.elapsed(), 2500);
+  EXPECT_EQ(piece_en_main, 0);  // the button is not a board click
+}
+
+TEST(Options, EditerMeilleursCoups) {
+  PartieGui g;
+  g.f->vider_calcul();
+  g.f->ajouter_ligne_calcul("Profondeur :     3");
+  g.f->ajouter_ligne_calcul("32 - 28 , 19 - 23");
+  QTest::mouseClick(g.f->Button9, Qt::LeftButton);
+  std::string contenu;
+  ASSERT_TRUE(lire_fichier(chemin_programme("Bestmove.txt"), contenu));
+  EXPECT_EQ(contenu, "Profondeur :     3\r\n32 - 28 , 19 - 23\r\n");
+  std::remove(chemin_programme("Bestmove.txt").c_str());
+}
+
+TEST(Options, JeuEnAveugleEtPanneauxDeMiseEnPlace) {
+  PartieGui g;
+  g.declencher("Jeuenaveugle1");
+  EXPECT_TRUE(g.f->coche("Jeuenaveugle1"));
+  EXPECT_FALSE(g.f->coche("Arretrflexionparclicsouris1"));
+  g.declencher("Jeuenaveugle1");
+  EXPECT_FALSE(g.f->coche("Jeuenaveugle1"));
+  // Outside the position set-up the panels of the set-up box do nothing.
+  QTest::mouseClick(g.f->Bas_Haut, Qt::LeftButton);
+  QTest::mouseClick(g.f->Couleurordi, Qt::LeftButton);
+  g.calme();
+  EXPECT_EQ(damier_inverse, 0);
+  EXPECT_EQ(ordinateur_noir, 1);
+  EXPECT_EQ(damier_sauve[31], PION_BLANC);
 }

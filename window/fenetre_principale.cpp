@@ -349,13 +349,20 @@ void TForm1::construire() {
   Probleme = groupe;
   Couleurordi = new Panneau("Couleurordi", u("Ordinateur noir"), groupe);
   Couleurordi->setGeometry(8, 24, 240, 26);
-  Couleurordi->sur_clic = [this] { apres_recherche([this] { Change_couleur(); }, true); };
+  // The three panels act only while a position is being set up.
+  Couleurordi->sur_clic = [this] {
+    if (saisie_position) apres_recherche([this] { Change_couleur(); }, true);
+  };
   Couleurjoue = new Panneau("Couleurjoue", u("Joueur joue"), groupe);
   Couleurjoue->setGeometry(8, 56, 240, 26);
-  Couleurjoue->sur_clic = [this] { apres_recherche([this] { Couleur_joue(); }, true); };
+  Couleurjoue->sur_clic = [this] {
+    if (saisie_position) apres_recherche([this] { Couleur_joue(); }, true);
+  };
   Bas_Haut = new Panneau("Bas_Haut", u("Blancs:Bas->Haut"), groupe);
   Bas_Haut->setGeometry(8, 88, 240, 26);
-  Bas_Haut->sur_clic = [this] { apres_recherche([this] { Change_dir(); }, true); };
+  Bas_Haut->sur_clic = [this] {
+    if (saisie_position) apres_recherche([this] { Change_dir(); }, true);
+  };
   Onglet->addTab(Probleme0, u("Probleme"));
 
   // Under the board: the capture reminder, the level-0 excuse, the refused draw.
