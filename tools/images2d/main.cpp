@@ -20,10 +20,19 @@ Couleur melanger(Couleur a, Couleur b, double t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-// Deterministic grain for the wood of the dark squares.
+// Deterministic wood grain for the dark squares: long wavy fibres with fine
+// hashed noise along them.
+double bruit(int x, int y) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return static_cast<double>((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
+}
+
 double grain(double x, double y) {
-  const double v = std::sin(y * 0.9 + std::sin(x * 0.21) * 2.2) * 0.5 + std::sin(y * 2.7 + x * 0.13) * 0.25;
-  return std::clamp(v * 0.5 + 0.5, 0.0, 1.0);
+  const double onde = y * 0.55 + 1.8 * std::sin(x * 0.09 + 0.7) + 0.9 * std::sin(x * 0.23 + y * 0.05);
+  const double fibres = 0.5 + 0.5 * std::sin(onde * 2.1) * std::sin(onde * 0.37 + 1.1);
+  const double fin = bruit(static_cast<int>(x * 0.6), static_cast<int>(y * 2.0));
+  return std::clamp(fibres * 0.8 + fin * 0.2, 0.0, 1.0);
 }
 
 const Couleur CLAIR{238, 214, 142};
