@@ -615,3 +615,47 @@ TEST(Options, JeuEnAveugleEtPanneauxDeMiseEnPlace) {
   EXPECT_EQ(ordinateur_noir, 1);
   EXPECT_EQ(damier_sauve[31], PION_BLANC);
 }
+
+TEST(TourOrdinateur, PriseDecomposeePasAPas) {
+  PartieGui g;
+  g.f->cocher("Dcomposerlesprises1", true);
+  g.poser_position("B:W17,27,37,50:B12,5");
+  ordinateur_joue = 1;
+  QElapsedTimer t;
+  t.start();
+  int vu_21 = 0, vu_32 = 0;
+  // Samples the board while the capture is shown: the man stands on each
+  // intermediate landing square for a while.
+  QTimer sonde;
+  QObject::connect(&sonde, &QTimer::timeout, [&] {
+    int x, y;
+    Damier2D::coin_case(21, x, y);
+    if (qGray(g.f->damier2d().toile().pixel(x + 25, y + 25)) < 60) ++vu_21;
+    Damier2D::coin_case(32, x, y);
+    if (qGray(g.f->damier2d().toile().pixel(x + 25, y + 25)) < 60) ++vu_32;
+  });
+  sonde.start(50);
+  g.f->planifier_tour();
+  g.calme();
+  sonde.stop();
+  EXPECT_GE(t.elapsed(), 1000);
+  EXPECT_GE(vu_21, 5);
+  EXPECT_GE(vu_32, 5);
+  EXPECT_EQ(Partie[1].vers, 41);
+  EXPECT_EQ(Partie[1].nb_prises, 3);
+  EXPECT_EQ(damier_sauve[41], PION_NOIR);
+  EXPECT_EQ(damier_sauve[21], VIDE);
+  EXPECT_EQ(damier_sauve[32], VIDE);
+}
+
+TEST(TourOrdinateur, LeCoupQuiBloqueLHumainFinitLaPartie) {
+  PartieGui g;
+  g.poser_position("B:W45:B35,34");
+  ordinateur_joue = 1;
+  g.f->planifier_tour();
+  g.calme();
+  ASSERT_EQ(Partie[1].de, 35);
+  EXPECT_EQ(resultat, 0);
+  EXPECT_EQ(g.f->qui_gagne->text().toStdString(), "Désolé, GRIVOLAT a gagné");
+  EXPECT_TRUE(g.f->fin_de_parties->isVisible());
+}
