@@ -220,7 +220,7 @@ void TForm1::construire_menus() {
 }
 
 void TForm1::construire() {
-  resize(800, 600);
+  resize(880, 600);
   zone_ = new ZoneClient(this);
   setCentralWidget(zone_);
   dessin_.toile().fill(palette().window().color());
@@ -237,7 +237,7 @@ void TForm1::construire() {
     auto* p = new QFrame(zone_);
     p->setObjectName(nom);
     p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    p->setGeometry(520, haut, 270, 80);
+    p->setGeometry(520, haut, 350, 80);
     nom_joueur = new QLabel(p);
     nom_joueur->setObjectName(n_nom);
     nom_joueur->setGeometry(8, 4, 180, 20);
@@ -254,14 +254,14 @@ void TForm1::construire() {
     secondes->setFont(grand);
     secondes->setGeometry(82, 30, 40, 34);
     auto* pions = new QLabel(u("Pièces :"), p);
-    pions->setGeometry(140, 40, 60, 20);
+    pions->setGeometry(210, 40, 60, 20);
     compteur = new QLabel(" 20", p);
     compteur->setObjectName(n_compteur);
     compteur->setFont(grand);
-    compteur->setGeometry(200, 30, 60, 34);
+    compteur->setGeometry(270, 30, 60, 34);
     abandon = new QPushButton(u("Abandonner"), p);
     abandon->setObjectName(n_abandon);
-    abandon->setGeometry(186, 2, 80, 24);
+    abandon->setGeometry(262, 2, 84, 24);
     abandon->hide();
     QObject::connect(abandon, &QPushButton::clicked, this, [this] { AbandonClick(); });
     return p;
@@ -274,7 +274,7 @@ void TForm1::construire() {
   Panel11 = new Panneau("Panel11", u("Entraînement"), zone_);
   Panel11->setGeometry(520, 92, 100, 24);
   Proposernul = new Panneau("Proposernul", u("Proposer nul"), zone_);
-  Proposernul->setGeometry(625, 92, 165, 24);
+  Proposernul->setGeometry(625, 92, 245, 24);
   Proposernul->sur_clic = [this] { apres_recherche([this] { ProposernulClick(); }, false); };
 
   // Navigation and orientation buttons.
@@ -296,19 +296,19 @@ void TForm1::construire() {
   SpeedButton5 = bouton("SpeedButton5", "▶|", "Aller à la fin", 628, [this] { Aller_fin(); });
   SpeedButton3 = bouton("SpeedButton3", "⇅", "Inverser le damier", 664, [this] { Inverser(); });
   Abandon = new Panneau("Abandon", u("Abandonner"), zone_);
-  Abandon->setGeometry(705, 120, 85, 26);
+  Abandon->setGeometry(770, 120, 100, 26);
   Abandon->sur_clic = [this] { AbandonClick(); };
   Abandon->hide();
 
   // Tab pages: the game list, the engine's output, the set-up box.
   Onglet = new QTabWidget(zone_);
   Onglet->setObjectName("Onglet");
-  Onglet->setGeometry(520, 150, 270, 274);
+  Onglet->setGeometry(520, 150, 350, 274);
   Liste = new QWidget;
   Liste->setObjectName("Liste");
   ListBox1 = new QListWidget(Liste);
   ListBox1->setObjectName("ListBox1");
-  ListBox1->setGeometry(4, 4, 256, 236);
+  ListBox1->setGeometry(4, 4, 336, 236);
   QFont fixe("DejaVu Sans Mono");
   fixe.setPixelSize(13);
   ListBox1->setFont(fixe);
@@ -323,21 +323,21 @@ void TForm1::construire() {
   Calcul->setObjectName("Calcul");
   ListBox2 = new QListWidget(Calcul);
   ListBox2->setObjectName("ListBox2");
-  ListBox2->setGeometry(4, 4, 146, 178);
+  ListBox2->setGeometry(4, 4, 190, 178);
   ListBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ListBox2->setFont(fixe);
   ListBox5 = new QListWidget(Calcul);
   ListBox5->setObjectName("ListBox5");
-  ListBox5->setGeometry(154, 4, 106, 178);
+  ListBox5->setGeometry(198, 4, 142, 178);
   ListBox5->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ListBox5->setFont(fixe);
   Joue = new QPushButton(u("Arrêter le calcul"), Calcul);
   Joue->setObjectName("Joue");
-  Joue->setGeometry(4, 186, 256, 26);
+  Joue->setGeometry(4, 186, 336, 26);
   QObject::connect(Joue, &QPushButton::clicked, this, [this] { pause(); });
   Button9 = new QPushButton(u("Editer meilleurs coups"), Calcul);
   Button9->setObjectName("Button9");
-  Button9->setGeometry(4, 214, 256, 26);
+  Button9->setGeometry(4, 214, 336, 26);
   QObject::connect(Button9, &QPushButton::clicked, this, [this] { Best1Click(); });
   Onglet->addTab(Calcul, u("Calcul"));
 
@@ -345,21 +345,21 @@ void TForm1::construire() {
   Probleme0->setObjectName("Probleme0");
   auto* groupe = new QGroupBox(u("PLACEZ LES PIONS"), Probleme0);
   groupe->setObjectName("Probleme");
-  groupe->setGeometry(4, 4, 256, 236);
+  groupe->setGeometry(4, 4, 336, 236);
   Probleme = groupe;
   Couleurordi = new Panneau("Couleurordi", u("Ordinateur noir"), groupe);
-  Couleurordi->setGeometry(8, 24, 240, 26);
+  Couleurordi->setGeometry(8, 24, 320, 26);
   // The three panels act only while a position is being set up.
   Couleurordi->sur_clic = [this] {
     if (saisie_position) apres_recherche([this] { Change_couleur(); }, true);
   };
   Couleurjoue = new Panneau("Couleurjoue", u("Joueur joue"), groupe);
-  Couleurjoue->setGeometry(8, 56, 240, 26);
+  Couleurjoue->setGeometry(8, 56, 320, 26);
   Couleurjoue->sur_clic = [this] {
     if (saisie_position) apres_recherche([this] { Couleur_joue(); }, true);
   };
   Bas_Haut = new Panneau("Bas_Haut", u("Blancs:Bas->Haut"), groupe);
-  Bas_Haut->setGeometry(8, 88, 240, 26);
+  Bas_Haut->setGeometry(8, 88, 320, 26);
   Bas_Haut->sur_clic = [this] {
     if (saisie_position) apres_recherche([this] { Change_dir(); }, true);
   };
@@ -527,7 +527,7 @@ void TForm1::construire_intro() {
   auto* intro = new QFrame(zone_);
   intro->setObjectName("Intro");
   intro->setAutoFillBackground(true);
-  intro->setGeometry(0, 0, 800, 580);
+  intro->setGeometry(0, 0, 880, 600);
   Intro = intro;
   QFont titre = font();
   titre.setPixelSize(40);
@@ -536,17 +536,17 @@ void TForm1::construire_intro() {
   t->setObjectName("Label1");
   t->setFont(titre);
   t->setAlignment(Qt::AlignCenter);
-  t->setGeometry(0, 24, 800, 56);
+  t->setGeometry(0, 24, 880, 56);
   auto* v = new QLabel(u("Version 7.00"), intro);
   v->setObjectName("Label2");
   v->setAlignment(Qt::AlignCenter);
-  v->setGeometry(0, 84, 800, 20);
+  v->setGeometry(0, 84, 880, 20);
 
   // Languages: only French has its texts so far; every button selects it.
   const struct { const char* nom; const char* texte; } langues[] = {
       {"Button5", "Français"}, {"Button6", "English"}, {"Button7", "Nederlands"},
       {"Button8", "Portugues"}, {"Button2", "Español"}, {"Button1A", "Italiano"}};
-  int x = 100;
+  int x = 140;
   for (const auto& l : langues) {
     auto* b = new QPushButton(u(l.texte), intro);
     b->setObjectName(l.nom);
@@ -567,7 +567,7 @@ void TForm1::construire_intro() {
   for (const auto& th : themes) {
     auto* b = new QPushButton(u(th.texte), intro);
     b->setObjectName(th.nom);
-    b->setGeometry(i == 0 ? 300 : 40 + ((i - 1) % 4) * 182, i == 0 ? 180 : 240 + ((i - 1) / 4) * 44, i == 0 ? 200 : 170, i == 0 ? 44 : 36);
+    b->setGeometry(i == 0 ? 340 : 80 + ((i - 1) % 4) * 182, i == 0 ? 180 : 240 + ((i - 1) / 4) * 44, i == 0 ? 200 : 170, i == 0 ? 44 : 36);
     if (i == 0) {
       QFont f = b->font();
       f.setBold(true);
@@ -584,11 +584,11 @@ void TForm1::construire_intro() {
                              "dames volantes, les pions prennent en arrière."),
                            intro);
   notes->setAlignment(Qt::AlignCenter);
-  notes->setGeometry(0, 360, 800, 110);
+  notes->setGeometry(0, 360, 880, 110);
   auto* credits = new QLabel(u("Interface Qt : l'équipe Velunor"), intro);
   credits->setObjectName("Label3");
   credits->setAlignment(Qt::AlignCenter);
-  credits->setGeometry(0, 520, 800, 20);
+  credits->setGeometry(0, 520, 880, 20);
   menuBar()->hide();
 }
 
