@@ -659,3 +659,23 @@ TEST(TourOrdinateur, LeCoupQuiBloqueLHumainFinitLaPartie) {
   EXPECT_EQ(g.f->qui_gagne->text().toStdString(), "Désolé, GRIVOLAT a gagné");
   EXPECT_TRUE(g.f->fin_de_parties->isVisible());
 }
+
+TEST(Navigation, ReculerPendantLaRechercheAbandonneLeCoup) {
+  PartieGui g;
+  g.declencher("N7longlong1");
+  g.cliquer(32);
+  QTest::mouseClick(g.f->zone(), Qt::LeftButton, {}, PartieGui::centre(28));
+  QElapsedTimer t;
+  t.start();
+  QTimer::singleShot(300, [&] { QTest::mouseClick(g.f->SpeedButton1, Qt::LeftButton); });
+  g.calme(6000);
+  EXPECT_LT(t.elapsed(), 2500);
+  // The computer's search is dropped, no move of its own is recorded, and the
+  // human is back before the move.
+  EXPECT_EQ(demi_coup, 0);
+  EXPECT_EQ(nb_demi_coups, 1);
+  EXPECT_EQ(trait, 0);
+  EXPECT_EQ(ordinateur_joue, 0);
+  EXPECT_EQ(damier_sauve[32], PION_BLANC);
+  EXPECT_EQ(g.f->ListBox1->count(), 1);
+}

@@ -211,5 +211,6 @@ void TForm1::AbandonClick() {
   apres_recherche([this] {
     fin_de_partie(6);
     etat_match = 0;
+    ordinateur_joue = 0;
   }, true);
 }

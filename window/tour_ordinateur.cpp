@@ -63,6 +63,14 @@ void TForm1::jouer_ordinateur() {
     dans_tour_ordinateur_ = false;
     return;
   }
+  if (abandon_recherche) {
+    // The search was dropped for a handler that changes the game (navigation,
+    // new game, resignation); it runs right after this turn. The computer stays
+    // marked to move unless that handler decides otherwise.
+    std::memcpy(Damier, damier_sauve, sizeof damier_sauve);
+    dans_tour_ordinateur_ = false;
+    return;
+  }
 
   // 7. At the lowest level the computer spoils its advantage.
   if (!unique && i < 100) {
