@@ -51,8 +51,8 @@ class FenetreMemoire : public InterfaceFenetre {
 
   void vider_calcul() override { calcul.clear(); }
   void ajouter_ligne_calcul(const std::string& ligne) override { calcul.push_back(ligne); }
-  void ligne_racine(int rang, const std::string& ligne) override;
   void vider_racine() override { racine.clear(); }
+  void ligne_racine(int rang, const std::string& ligne) override;
   void liste_partie_vider() override { liste_partie.clear(); selection = -1; }
   void liste_partie_ecrire(int rang, const std::string& ligne) override;
   void liste_partie_tronquer(int nb_lignes) override;

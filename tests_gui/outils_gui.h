@@ -1,0 +1,96 @@
+// Drives the real window: starts a game, clicks squares, waits for the loop.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "board/etat_global.h"
+#include "board/partie.h"
+#include "board/plateau.h"
+#include "fixtures.h"
+#include "engine/bibliotheque.h"
+#include "engine/recherche.h"
+#include "window/etat_fenetre.h"
+#include "window/tform1.h"
+
+// A window with a game started on the flat board; the computer plays at once
+// (level 1), thinks not on the human's time and shows captures without pauses.
+struct PartieGui {
+  std::unique_ptr<TForm1> f;
+
+  explicit PartieGui(bool rapide = true) {
+    quitter_boucle = 0;
+    f = std::make_unique<TForm1>();
+    f->show();
+    QTest::mouseClick(f->findChild<QWidget*>("SpeedButton6"), Qt::LeftButton);
+    // The computer searches every move instead of drawing from its books, so
+    // that its replies are the same every run.
+    bibliotheques_actives = 0;
+    oublier_recherches();
+    if (rapide) {
+      declencher("Niveau01");
+      f->cocher("Rflexionsurtempsadverse1", false);
+      f->cocher("Dcomposerlesprises1", false);
+    }
+    calme();
+  }
+
+  void declencher(const char* action) {
+    QAction* a = f->action(action);
+    ASSERT_NE(a, nullptr) << action;
+    a->trigger();
+  }
+
+  // Handles events until the loop has nothing left to do, or the time is out.
+  bool calme(int ms = 5000) {
+    QElapsedTimer t;
+    t.start();
+    int tranquille = 0;
+    while (t.elapsed() < ms) {
+      QApplication::processEvents();
+      QThread::msleep(2);
+      if (!ordinateur_joue && !clic_en_attente && !f->moteur_actif()) {
+        if (++tranquille > 15) return true;
+      } else {
+        tranquille = 0;
+      }
+    }
+    return false;
+  }
+
+  static QPoint centre(int s) {
+    int x, y;
+    Damier2D::coin_case(s, x, y);
+    return QPoint(x + 25, y + 25);
+  }
+
+  void cliquer(int s) {
+    QTest::mouseClick(f->zone(), Qt::LeftButton, {}, centre(s));
+    calme();
+  }
+
+  // Sets a position as if it had been reached in the game: board, side, record entry.
+  void poser_position(const std::string& fen) {
+    poser(fen);
+    std::memcpy(damier_sauve, Damier, sizeof damier_sauve);
+    demi_coup = 0;
+    nb_demi_coups = 0;
+    trait_final = trait;
+    enregistrer_demi_coup();
+    ordinateur_joue = 0;
+    f->placer_pions();
+    f->compter_pions();
+  }
+
+  std::string ligne(int i) const {
+    if (i >= f->ListBox1->count()) return "";
+    return f->ListBox1->item(i)->text().toStdString();
+  }
+};

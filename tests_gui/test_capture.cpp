@@ -1,0 +1,58 @@
+// Not a check: saves pictures of the window for a person to look at, when
+// VELUNOR_CAPTURES names a folder.
+#include <QDir>
+
+#include "outils_gui.h"
+
+TEST(Capture, Images) {
+  const QString dossier = qEnvironmentVariable("VELUNOR_CAPTURES");
+  if (dossier.isEmpty()) GTEST_SKIP();
+  QDir().mkpath(dossier);
+  auto photo = [&](TForm1& f, const char* nom) {
+    QApplication::processEvents();
+    f.grab().save(dossier + "/" + nom + ".png");
+  };
+  {
+    TForm1 intro;
+    intro.show();
+    photo(intro, "intro");
+  }
+  PartieGui g;
+  photo(*g.f, "depart");
+  g.cliquer(32);
+  photo(*g.f, "selection");
+  g.cliquer(28);
+  photo(*g.f, "apres_coup");
+
+  g.poser_position("W:W43,47:B38,28,39,29,5,K3");
+  g.cliquer(43);
+  photo(*g.f, "prise_ambigue_bleu");
+  g.cliquer(43);
+  g.poser_position("W:W32,45:B27,28,5");
+  g.cliquer(32);
+  photo(*g.f, "prise_fuchsia");
+  g.cliquer(32);
+
+  g.declencher("Numroterlescase1");
+  g.declencher("Inverserdamier1");
+  photo(*g.f, "numeros_inverse");
+  g.declencher("Inverserdamier1");
+  g.declencher("Numroterlescase1");
+
+  g.declencher("N8Autre1");
+  photo(*g.f, "autre");
+  QTest::mouseClick(g.f->BitBtn25, Qt::LeftButton);
+
+  g.poser_position("B:WK46,33:BK5,14");
+  for (int e = 0; e <= 30; ++e) Partie[e] = Partie[0];
+  demi_coup = 30;
+  nb_demi_coups = 30;
+  ordinateur_joue = 1;
+  g.f->planifier_tour();
+  g.calme();
+  g.f->Onglet->setCurrentWidget(g.f->Calcul);
+  photo(*g.f, "nul_propose");
+  QTest::mouseClick(g.f->BitBtn14, Qt::LeftButton);
+  g.calme();
+  photo(*g.f, "fin_nul");
+}

@@ -1,0 +1,681 @@
+// The game as a whole: the computer's turn, navigation, the end of a game,
+// draws, clocks and levels.
+#include <QLineEdit>
+
+#include "board/fichiers.h"
+#include "engine/recherche.h"
+#include "outils_gui.h"
+
+namespace {
+
+void jouer(PartieGui& g, int de, int vers) {
+  g.cliquer(de);
+  if (piece_en_main) g.cliquer(vers);
+}
+
+}  // namespace
+
+TEST(Partie, LOrdinateurRepondEtLaListeSuit) {
+  PartieGui g;
+  jouer(g, 32, 28);
+  ASSERT_EQ(demi_coup, 2);
+  EXPECT_EQ(ordinateur_joue, 0);
+  EXPECT_EQ(g.f->ListBox1->count(), 1);
+  EXPECT_GT(g.f->ListBox5->count(), 0);  // root moves of the search
+  // The computer's move is marked: aqua on its final square, silver on its start.
+  int x, y;
+  Damier2D::coin_case(Partie[2].vers, x, y);
+  EXPECT_EQ(g.f->damier2d().toile().pixelColor(x, y + 10), QColor(0, 255, 255));
+  EXPECT_EQ(std::memcmp(damier_sauve + 1, Partie[2].damier + 1, 50), 0);
+}
+
+TEST(Partie, ReprendreEtRejouer) {
+  PartieGui g;
+  jouer(g, 32, 28);
+  const uint8_t noir = Partie[2].vers;
+  (void)noir;
+  jouer(g, 31, 27);
+  ASSERT_EQ(demi_coup, 4);
+  g.declencher("Reprendrecoups1");
+  g.calme();
+  EXPECT_EQ(demi_coup, 3);
+  EXPECT_EQ(trait, 1);
+  EXPECT_EQ(std::memcmp(damier_sauve + 1, Partie[3].damier + 1, 50), 0);
+  EXPECT_EQ(ordinateur_joue, 0);
+  QTest::mouseClick(g.f->SpeedButton1, Qt::LeftButton);
+  g.calme();
+  EXPECT_EQ(demi_coup, 2);
+  EXPECT_EQ(trait, 0);
+  g.declencher("Avancercoups1");
+  g.calme();
+  EXPECT_EQ(demi_coup, 3);
+  EXPECT_EQ(nb_demi_coups, 4);
+  // A new move there drops the rest of the game.
+  g.declencher("Reprendrecoups1");
+  g.calme();
+  ASSERT_EQ(demi_coup, 2);
+  jouer(g, 37, 32);
+  EXPECT_EQ(demi_coup, 4);
+  EXPECT_EQ(nb_demi_coups, 4);
+  EXPECT_EQ(g.ligne(1).substr(0, 9), " 2.37-32 ");
+  g.declencher("Avancercoups1");
+  g.calme();
+  EXPECT_EQ(demi_coup, 4);
+  EXPECT_EQ(g.f->ListBox1->count(), 2);
+}
+
+TEST(Partie, RevenirAuDebutEtAllerALaFin) {
+  PartieGui g;
+  jouer(g, 32, 28);
+  jouer(g, 33, 29);
+  ASSERT_EQ(demi_coup, 4);
+  uint8_t fin[51];
+  std::memcpy(fin, damier_sauve, sizeof fin);
+  QTest::mouseClick(g.f->SpeedButton4, Qt::LeftButton);
+  g.calme();
+  EXPECT_EQ(demi_coup, 0);
+  EXPECT_EQ(trait, 0);
+  EXPECT_EQ(g.f->Nbpionsblancs->text(), " 20");
+  EXPECT_EQ(damier_sauve[32], PION_BLANC);
+  EXPECT_EQ(g.f->minblanc->text(), "0");
+  EXPECT_EQ(g.f->ListBox1->count(), 2);  // the game stays listed
+  g.declencher("Allerlafin1");
+  g.calme();
+  EXPECT_EQ(demi_coup, 4);
+  EXPECT_EQ(trait, 0);
+  EXPECT_EQ(std::memcmp(fin + 1, damier_sauve + 1, 50), 0);
+  // A double click on line 0 with white to move shows the start position.
+  g.f->revenir_n(0);
+  EXPECT_EQ(demi_coup, 0);
+}
+
+TEST(Partie, UnClicArreteLaRechercheDeLOrdinateur) {
+  PartieGui g;
+  g.declencher("N7longlong1");  // the stand-in thinks 3 s at this level
+  g.cliquer(32);
+  QTest::mouseClick(g.f->zone(), Qt::LeftButton, {}, PartieGui::centre(28));
+  QElapsedTimer t;
+  t.start();
+  bool clique = false;
+  QTimer::singleShot(300, [&] {
+    clique = ordinateur_joue == 1 && g.f->moteur_actif();
+    QTest::mouseClick(g.f->zone(), Qt::LeftButton, {}, QPoint(9 + 25, 9 + 25));
+  });
+  g.calme(6000);
+  EXPECT_TRUE(clique);
+  EXPECT_EQ(demi_coup, 2);
+  EXPECT_LT(t.elapsed(), 2500);
+}
+
+TEST(Partie, SansArretParClicLeClicEstIgnore) {
+  PartieGui g;
+  g.f->cocher("Arretrflexionparclicsouris1", false);
+  ordinateur_joue = 1;
+  g.f->clic(100, 100);
+  EXPECT_EQ(clic_en_attente, 0);
+  ordinateur_joue = 0;
+}
+
+TEST(Partie, DeuxHumainsFinDePartieSansCoup) {
+  PartieGui g;
+  g.declencher("Humaincontrehumain1");
+  EXPECT_EQ(contre_ordinateur, 0);
+  g.poser_position("W:W34,35:B25");
+  jouer(g, 35, 30);
+  EXPECT_EQ(demi_coup, 1);
+  EXPECT_EQ(resultat, 2);
+  EXPECT_TRUE(g.f->fin_de_parties->isVisible());
+  EXPECT_EQ(g.f->qui_gagne->text().toStdString(), "Gain des blancs");
+  EXPECT_EQ(reflexion_adverse, 0);
+}
+
+TEST(Partie, DeuxHumainsJouentLesDeuxCamps) {
+  PartieGui g;
+  g.declencher("Humaincontrehumain1");
+  jouer(g, 32, 28);
+  EXPECT_EQ(demi_coup, 1);
+  EXPECT_EQ(trait, 1);
+  jouer(g, 19, 23);
+  EXPECT_EQ(demi_coup, 2);
+  EXPECT_EQ(g.ligne(0), " 1.32-28 19-23");
+}
+
+TEST(Partie, LOrdinateurSansCoupPerd) {
+  PartieGui g;
+  g.poser_position("W:W34,35:B25");
+  jouer(g, 35, 30);
+  EXPECT_EQ(resultat, 2);
+  EXPECT_EQ(g.f->qui_gagne->text().toStdString(), "Bravo, vous avez gagné");
+}
+
+TEST(Partie, InverserLesJoueursFaitJouerLOrdinateur) {
+  PartieGui g;
+  g.declencher("Inverserlesjoueurs1");
+  g.calme();
+  EXPECT_EQ(demi_coup, 1);  // it played white's move
+  EXPECT_EQ(ordinateur_noir, 0);
+  EXPECT_EQ(g.f->Couleurordi->text().toStdString(), "Ordinateur blanc");
+}
+
+TEST(Partie, OrdinateurContreOrdinateur) {
+  PartieGui g;
+  g.declencher("Ordinateurcontreordinateur1");
+  QElapsedTimer t;
+  t.start();
+  while (demi_coup < 6 && t.elapsed() < 10000) {
+    QApplication::processEvents();
+    QThread::msleep(2);
+  }
+  EXPECT_GE(demi_coup, 6);
+  g.declencher("Ordinateurcontreordinateur1");
+  g.calme();
+}
+
+TEST(Partie, PropositionDeNulDeLOrdinateur) {
+  struct Cas { const char* fen; bool propose; };
+  for (const Cas& c : {Cas{"B:WK47,37:BK4,14", true}, Cas{"B:WK47,37,40:BK4,14", false}, Cas{"B:W46,33:B5,14", false}}) {
+    PartieGui g;
+    g.poser_position(c.fen);
+    for (int e = 0; e <= 30; ++e) {
+      Partie[e] = Partie[0];
+      Partie[e].nb_prises = 0;
+    }
+    demi_coup = 30;
+    nb_demi_coups = 30;
+    ordinateur_joue = 1;
+    g.f->planifier_tour();
+    g.calme();
+    EXPECT_EQ(demi_coup, 31) << c.fen;
+    EXPECT_EQ(g.f->Match_nul->isVisible(), c.propose) << c.fen;
+    if (c.propose) {
+      QTest::mouseClick(g.f->BitBtn14, Qt::LeftButton);
+      g.calme();
+      EXPECT_EQ(resultat, 1);
+      EXPECT_EQ(g.f->qui_gagne->text().toStdString(), "Match nul !");
+    }
+  }
+}
+
+TEST(Partie, ProposerNulAuDepartEstRefuse) {
+  PartieGui g;
+  QTest::mouseClick(g.f->Proposernul, Qt::LeftButton);
+  g.calme();
+  EXPECT_TRUE(g.f->Nulrefus->isVisible());
+  g.cliquer(32);
+  EXPECT_FALSE(g.f->Nulrefus->isVisible());
+}
+
+TEST(Partie, NeophyteGacheSonAvance) {
+  PartieGui g;
+  g.declencher("Dbutant1");
+  g.poser_position("B:W46:B5,14");
+  ordinateur_joue = 1;
+  g.f->planifier_tour();
+  g.calme();
+  EXPECT_EQ(demi_coup, 1);
+  EXPECT_TRUE(g.f->Zut->isVisible());
+  // A single legal move is played without the excuse.
+  g.poser_position("B:W46:B45");
+  ordinateur_joue = 1;
+  g.f->planifier_tour();
+  g.calme();
+  EXPECT_FALSE(g.f->Zut->isVisible());
+}
+
+TEST(Niveaux, TableDesNiveaux) {
+  PartieGui g;
+  struct Cas { const char* item; int temps, max, minutes, index; };
+  const Cas cas[] = {
+      {"Dbutant1", 5, 58, 1, 0},          {"Niveau01", 2, 58, 1, 1},          {"Niveau02", 5, 158, 1, 2},
+      {"Niveau03", 6, 358, 1, 3},         {"Niveau04", 10, 600, 1, 4},        {"Niveau05", 160, 178, 3, 5},
+      {"Niveau06", 270, 298, 5, 6},       {"Niveau07", 540, 598, 10, 7},      {"Niveau081", 1680, 1798, 30, 8},
+      {"N150coupsen3mn1", 160, 178, 3, 11}, {"N250coupsen5mn1", 270, 298, 5, 12},
+      {"N350coupsen10mn1", 540, 598, 10, 13}, {"N450coupsen30mn1", 1680, 1798, 30, 14},
+      {"N550coupsen1h1", 3360, 3598, 60, 15}, {"N650coupsen2h1", 6700, 7198, 120, 16},
+      {"N7longlong1", 320000, 319998, 500, 17}};
+  for (const Cas& c : cas) {
+    g.declencher(c.item);
+    EXPECT_EQ(temps_niveau, c.temps) << c.item;
+    EXPECT_EQ(temps_niveau_max, c.max) << c.item;
+    EXPECT_EQ(g.f->Nbminutes->text().toInt(), c.minutes) << c.item;
+    EXPECT_EQ(niveau_index, c.index) << c.item;
+    int coches = 0;
+    for (const Cas& d : cas) coches += g.f->coche(d.item) ? 1 : 0;
+    EXPECT_EQ(coches, 1) << c.item;
+    EXPECT_TRUE(g.f->coche(c.item));
+  }
+}
+
+TEST(Niveaux, Autre) {
+  PartieGui g;
+  g.declencher("Niveau05");
+  g.declencher("N8Autre1");
+  EXPECT_TRUE(g.f->Panel9->isVisible());
+  for (const char* refuse : {"", "0", "-3", "abc"}) {
+    g.f->Nbminutes->setText(refuse);
+    QTest::mouseClick(g.f->BitBtn24, Qt::LeftButton);
+    EXPECT_TRUE(g.f->Panel9->isVisible()) << refuse;
+    EXPECT_EQ(temps_niveau, 160) << refuse;
+    EXPECT_EQ(niveau_index, 5) << refuse;
+  }
+  g.f->Nbminutes->setText("4");
+  QTest::mouseClick(g.f->BitBtn24, Qt::LeftButton);
+  EXPECT_FALSE(g.f->Panel9->isVisible());
+  EXPECT_EQ(temps_niveau, 220);
+  EXPECT_EQ(temps_niveau_max, 238);
+  EXPECT_EQ(niveau_index, 18);
+  EXPECT_TRUE(g.f->coche("N8Autre1"));
+  EXPECT_FALSE(g.f->coche("Niveau05"));
+}
+
+TEST(Pendules, ControleDuTempsEnMatch) {
+  PartieGui g;
+  struct Cas { int demi, cote_humain, humain, ordi; const char* fin; };
+  const Cas cas[] = {
+      {10, 1750, 361, 0, nullptr},
+      {10, 1750, 362, 0, "Temps dépassé, gain GRIVOLAT"},
+      {10, 1850, 181, 0, "Temps dépassé, gain GRIVOLAT"},
+      {10, 1850, 180, 0, nullptr},
+      {10, 1750, 0, 180, nullptr},
+      {10, 1750, 0, 181, "Temps dépassé, vous gagnez"},
+      {100, 1850, 17800, 17800, nullptr},
+      {100, 1850, 0, 17801, "Temps dépassé, vous gagnez"},
+      {120, 1850, 17801, 0, "Temps dépassé, gain GRIVOLAT"},
+  };
+  g.declencher("Niveau05");
+  for (const Cas& c : cas) {
+    etat_match = 1;
+    g.f->fin_de_parties->hide();
+    g.f->qui_gagne->clear();
+    demi_coup = static_cast<uint8_t>(c.demi);
+    trait = 1;  // the computer, black, is to move
+    ordinateur_noir = 1;
+    cote_blanc = c.cote_humain;
+    cote_noir = 2050;
+    pendule_blanc = c.humain;
+    pendule_noir = c.ordi;
+    g.f->controle_temps();
+    if (c.fin) EXPECT_EQ(g.f->qui_gagne->text().toStdString(), c.fin) << c.demi << " " << c.humain << " " << c.ordi;
+    else EXPECT_FALSE(g.f->fin_de_parties->isVisible()) << c.demi << " " << c.humain << " " << c.ordi;
+  }
+  etat_match = 0;
+  g.f->controle_temps();  // outside a match nothing is checked
+}
+
+TEST(Pendules, AffichageEtRemiseAZero) {
+  PartieGui g;
+  min_blanc = 7;
+  sec_blanc = 7;
+  g.f->afficher_pendule(0);
+  EXPECT_EQ(g.f->secblanc->text(), "07");
+  EXPECT_EQ(g.f->minblanc->text(), "7");
+  etat_match = 1;
+  g.declencher("Horlogeszro1");
+  EXPECT_EQ(etat_match, 0);
+  EXPECT_EQ(pendule_blanc, 0);
+  EXPECT_EQ(g.f->minblanc->text(), "0");
+  EXPECT_EQ(g.f->secnoir->text(), "00");
+}
+
+TEST(Pendules, PauseArreteLeTemps) {
+  PartieGui g;
+  g.declencher("Pause2");
+  EXPECT_FALSE(g.f->Timer1()->isActive());
+  EXPECT_TRUE(g.f->coche("Pause2"));
+  g.cliquer(32);  // the first click on the board resumes
+  EXPECT_TRUE(g.f->Timer1()->isActive());
+  EXPECT_FALSE(g.f->coche("Pause2"));
+}
+
+TEST(Pendules, LaPenduleDeLOrdinateur) {
+  PartieGui g;
+  trait = 1;
+  reflexion_adverse = 1;
+  mettre_pendule(300);
+  EXPECT_NE(pendule_noir, 300);
+  reflexion_adverse = 0;
+  mettre_pendule(125);
+  EXPECT_EQ(pendule_noir, 125);
+  EXPECT_EQ(g.f->minnoir->text(), "2");
+  EXPECT_EQ(g.f->secnoir->text(), "05");
+  trait = 0;
+}
+
+TEST(Match, LeGainRapporteAuMoinsCinqPoints) {
+  struct Cas { int blanc, noir; const char* fen; int gagnant; };  // gagnant 2 white, 0 black
+  const Cas cas[] = {{1500, 2050, "B:W34,30,35:B25", 2}, {2400, 1500, "B:W34,30,35:B25", 2},
+                     {1500, 1500, "B:W34,30,35:B25", 2}, {2050, 1600, "W:W45:B40,34", 0},
+                     {1600, 2400, "W:W45:B40,34", 0}};
+  for (const Cas& c : cas) {
+    PartieGui g;
+    g.poser_position(c.fen);
+    etat_match = 1;
+    cote_blanc = c.blanc;
+    cote_noir = c.noir;
+    g.f->fin_de_partie(2);
+    EXPECT_EQ(etat_match, 5);
+    EXPECT_EQ(resultat, c.gagnant);
+    if (c.gagnant == 2) {
+      EXPECT_GE(cote_blanc - c.blanc, 5) << c.blanc << "-" << c.noir;
+      EXPECT_EQ(cote_blanc - c.blanc, c.noir - cote_noir);
+    } else {
+      EXPECT_GE(cote_noir - c.noir, 5) << c.blanc << "-" << c.noir;
+      EXPECT_EQ(cote_noir - c.noir, c.blanc - cote_blanc);
+    }
+    EXPECT_NE(g.f->Resultat_blanc->text().indexOf("passe de"), -1);
+    // A finished match is not scored twice.
+    const int32_t apres = cote_blanc;
+    g.f->fin_de_partie(2);
+    EXPECT_EQ(cote_blanc, apres);
+    etat_match = 0;
+  }
+}
+
+TEST(Match, AbandonEtClicsIgnores) {
+  PartieGui g;
+  etat_match = 1;
+  g.f->planifier_tour();
+  g.calme();
+  EXPECT_TRUE(g.f->Abandon->isVisible());
+  EXPECT_FALSE(g.f->action("Reprendrecoups1")->isEnabled());
+  ordinateur_joue = 1;
+  g.f->clic(100, 100);
+  EXPECT_EQ(clic_en_attente, 0);
+  ordinateur_joue = 0;
+  QTest::mouseClick(g.f->Abandon1, Qt::LeftButton);
+  g.calme();
+  EXPECT_EQ(g.f->qui_gagne->text().toStdString(), "Vous abandonnez, gain GRIVOLAT");
+  EXPECT_EQ(etat_match, 0);
+  EXPECT_EQ(resultat, 0);
+}
+
+TEST(Affichage, InverserLeDamier) {
+  PartieGui g;
+  const int haut6 = g.f->Panel6->y(), haut7 = g.f->Panel7->y();
+  g.declencher("Inverserdamier1");
+  EXPECT_EQ(damier_inverse, 1);
+  EXPECT_EQ(g.f->Bas_Haut->text().toStdString(), "Blancs:Haut->Bas");
+  int x, y;
+  Damier2D::coin_case(1, x, y);
+  EXPECT_EQ(x, 409);
+  EXPECT_EQ(y, 459);
+  EXPECT_EQ(g.f->Panel6->y(), haut7);
+  // A click on the turned board reaches the right square.
+  g.cliquer(32);
+  EXPECT_EQ(piece_en_main, PION_BLANC);
+  EXPECT_EQ(chemin_clic[0], 32);
+  g.cliquer(32);
+  g.declencher("Inverserdamier1");
+  EXPECT_EQ(g.f->Panel6->y(), haut6);
+  EXPECT_EQ(g.f->Panel7->y(), haut7);
+  EXPECT_EQ(g.f->Bas_Haut->text().toStdString(), "Blancs:Bas->Haut");
+}
+
+TEST(Affichage, NumerosDesCases) {
+  PartieGui g;
+  g.declencher("Numroterlescase1");
+  EXPECT_EQ(numeros_cases, 1);
+  g.declencher("Numroterlescase1");
+  EXPECT_EQ(numeros_cases, 0);
+  EXPECT_FALSE(g.f->coche("Numroterlescase1"));
+}
+
+TEST(Boucle, ReflexionSurLeTempsAdverse) {
+  PartieGui g;
+  jouer(g, 32, 28);
+  // The search on the human's time runs inside the event handling: the click
+  // comes from a timer, as a person's would.
+  g.f->cocher("Rflexionsurtempsadverse1", true);
+  int pendant = -1;
+  QTimer::singleShot(300, [&] {
+    pendant = reflexion_adverse;
+    QTest::mouseClick(g.f->zone(), Qt::LeftButton, {}, PartieGui::centre(31));
+  });
+  g.f->planifier_tour();
+  EXPECT_TRUE(g.calme(3000));
+  EXPECT_EQ(pendant, 1);
+  EXPECT_EQ(reflexion_adverse, 0);
+  EXPECT_EQ(piece_en_main, PION_BLANC);  // the click was the human's selection
+  EXPECT_EQ(std::memcmp(Damier + 1, damier_sauve + 1, 50), 0);
+  g.f->cocher("Rflexionsurtempsadverse1", false);
+}
+
+TEST(Boucle, QuitterPendantUneRecherche) {
+  PartieGui g;
+  g.declencher("N7longlong1");
+  g.cliquer(32);
+  QTest::mouseClick(g.f->zone(), Qt::LeftButton, {}, PartieGui::centre(28));
+  QElapsedTimer t;
+  t.start();
+  QTimer::singleShot(200, [&] { g.f->quitter(); });
+  while (g.f->isVisible() && t.elapsed() < 5000) {
+    QApplication::processEvents();
+    QThread::msleep(2);
+  }
+  EXPECT_LT(t.elapsed(), 1500);
+  EXPECT_EQ(quitter_boucle, 1);
+  EXPECT_FALSE(g.f->isVisible());
+  quitter_boucle = 0;
+}
+
+TEST(Boucle, AucunTourPendantQueLHumainReflechit) {
+  PartieGui g;
+  jouer(g, 32, 28);
+  const long avant = g.f->tours();
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 600) {
+    QApplication::processEvents();
+    QThread::msleep(5);
+  }
+  EXPECT_EQ(g.f->tours(), avant);
+  g.cliquer(31);
+  EXPECT_GT(g.f->tours(), avant);
+}
+
+TEST(Nouveau, PartieDEntrainementOrdinateurBlanc) {
+  PartieGui g;
+  jouer(g, 32, 28);
+  g.declencher("Nouveau2");
+  EXPECT_TRUE(g.f->Nouvelle_partie->isVisible());
+  g.f->Joueur0->setText("Alice");
+  g.f->Grivolat_blanc->setChecked(true);
+  QTest::mouseClick(g.f->BitBtn15, Qt::LeftButton);
+  g.calme();
+  EXPECT_FALSE(g.f->Nouvelle_partie->isVisible());
+  EXPECT_EQ(demi_coup, 1);  // the computer opened with white
+  EXPECT_EQ(ordinateur_noir, 0);
+  EXPECT_EQ(damier_inverse, 1);
+  EXPECT_EQ(std::string(nom_blanc), "Grivolat");
+  EXPECT_EQ(g.f->Nom_noir->text().toStdString(), "Alice");
+  EXPECT_EQ(g.f->ListBox1->count(), 1);
+  // Back to a game with the computer black, the board the right way up.
+  g.declencher("Nouveau2");
+  g.f->Grivolat_noir->setChecked(true);
+  QTest::mouseClick(g.f->BitBtn15, Qt::LeftButton);
+  g.calme();
+  EXPECT_EQ(demi_coup, 0);
+  EXPECT_EQ(damier_inverse, 0);
+  EXPECT_EQ(g.f->ListBox1->count(), 0);
+}
+
+TEST(Nouveau, PartieEntreDeuxHumains) {
+  PartieGui g;
+  g.declencher("Nouveau2");
+  g.f->Nouvelle_partie->setCurrentIndex(1);
+  g.f->Joueur2->setText("Alice");
+  g.f->Joueur3->setText("Alice");
+  QTest::mouseClick(g.f->BitBtn17, Qt::LeftButton);  // the same name twice is refused
+  EXPECT_TRUE(g.f->Nouvelle_partie->isVisible());
+  g.f->Joueur3->setText("Bob");
+  QTest::mouseClick(g.f->BitBtn17, Qt::LeftButton);
+  g.calme();
+  EXPECT_TRUE(g.f->coche("Humaincontrehumain1"));
+  EXPECT_EQ(contre_ordinateur, 0);
+  jouer(g, 32, 28);
+  EXPECT_EQ(demi_coup, 1);
+  EXPECT_EQ(trait, 1);
+  g.declencher("Humaincontrehumain1");  // back to playing the computer
+  EXPECT_EQ(contre_ordinateur, 1);
+}
+
+TEST(FinDePartie, StagnationEntreOrdinateurs) {
+  PartieGui g;
+  g.poser_position("W:WK46,K47:BK5,K4");
+  demi_coup = 251;
+  nb_demi_coups = 251;
+  for (int e = 0; e <= 251; ++e) Partie[e] = Partie[0];
+  std::fill(std::begin(historique_materiel), std::end(historique_materiel), 0);
+  historique_materiel[192] = 4;  // the total of 60 half-moves before the next one
+  g.declencher("Ordinateurcontreordinateur1");
+  g.calme();
+  EXPECT_EQ(demi_coup, 252);
+  EXPECT_EQ(resultat, 1);
+  EXPECT_EQ(g.f->qui_gagne->text().toStdString(), "Match nul !");
+  EXPECT_FALSE(g.f->coche("Ordinateurcontreordinateur1"));
+}
+
+TEST(FinDePartie, PartiePleine) {
+  PartieGui g;
+  g.poser_position("W:WK46,K47:BK5,K4");
+  demi_coup = 254;
+  nb_demi_coups = 254;
+  Partie[254] = Partie[0];
+  ordinateur_joue = 1;
+  g.f->planifier_tour();
+  g.calme();
+  EXPECT_EQ(demi_coup, 254);  // nothing recorded beyond the record's end
+  EXPECT_EQ(resultat, 1);
+  EXPECT_EQ(std::memcmp(damier_sauve + 1, Partie[0].damier + 1, 50), 0);
+}
+
+TEST(FinDePartie, NulAccepteEnFinale) {
+  PartieGui g;
+  g.poser_position("W:W46,33:B5,14");
+  score_recherche = 0;  // the computer's own last search saw nothing for it
+  QTest::mouseClick(g.f->Proposernul, Qt::LeftButton);
+  g.calme();
+  EXPECT_EQ(resultat, 1);
+  EXPECT_FALSE(g.f->Nulrefus->isVisible());
+}
+
+TEST(Boucle, FermetureRefuseeEnMatch) {
+  PartieGui g;
+  etat_match = 1;
+  g.f->close();
+  QApplication::processEvents();
+  EXPECT_TRUE(g.f->isVisible());
+  EXPECT_EQ(quitter_boucle, 0);
+  etat_match = 0;
+  g.f->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(g.f->isVisible());
+  EXPECT_EQ(quitter_boucle, 1);
+  quitter_boucle = 0;
+}
+
+TEST(Options, ArreterLeCalculJoueLeMeilleurCoup) {
+  PartieGui g;
+  g.declencher("N7longlong1");
+  g.cliquer(32);
+  QTest::mouseClick(g.f->zone(), Qt::LeftButton, {}, PartieGui::centre(28));
+  QElapsedTimer t;
+  t.start();
+  QTimer::singleShot(300, [&] { QTest::mouseClick(g.f->Joue, Qt::LeftButton); });
+  g.calme(6000);
+  EXPECT_EQ(demi_coup, 2);
+  EXPECT_LT(t.elapsed(), 2500);
+  EXPECT_EQ(piece_en_main, 0);  // the button is not a board click
+}
+
+TEST(Options, EditerMeilleursCoups) {
+  PartieGui g;
+  g.f->vider_calcul();
+  g.f->ajouter_ligne_calcul("Profondeur :     3");
+  g.f->ajouter_ligne_calcul("32 - 28 , 19 - 23");
+  QTest::mouseClick(g.f->Button9, Qt::LeftButton);
+  std::string contenu;
+  ASSERT_TRUE(lire_fichier(chemin_programme("Bestmove.txt"), contenu));
+  EXPECT_EQ(contenu, "Profondeur :     3\r\n32 - 28 , 19 - 23\r\n");
+  std::remove(chemin_programme("Bestmove.txt").c_str());
+}
+
+TEST(Options, JeuEnAveugleEtPanneauxDeMiseEnPlace) {
+  PartieGui g;
+  g.declencher("Jeuenaveugle1");
+  EXPECT_TRUE(g.f->coche("Jeuenaveugle1"));
+  EXPECT_FALSE(g.f->coche("Arretrflexionparclicsouris1"));
+  g.declencher("Jeuenaveugle1");
+  EXPECT_FALSE(g.f->coche("Jeuenaveugle1"));
+  // Outside the position set-up the panels of the set-up box do nothing.
+  QTest::mouseClick(g.f->Bas_Haut, Qt::LeftButton);
+  QTest::mouseClick(g.f->Couleurordi, Qt::LeftButton);
+  g.calme();
+  EXPECT_EQ(damier_inverse, 0);
+  EXPECT_EQ(ordinateur_noir, 1);
+  EXPECT_EQ(damier_sauve[31], PION_BLANC);
+}
+
+TEST(TourOrdinateur, PriseDecomposeePasAPas) {
+  PartieGui g;
+  g.f->cocher("Dcomposerlesprises1", true);
+  g.poser_position("B:W17,27,37,50:B12,5");
+  ordinateur_joue = 1;
+  QElapsedTimer t;
+  t.start();
+  int vu_21 = 0, vu_32 = 0;
+  // Samples the board while the capture is shown: the man stands on each
+  // intermediate landing square for a while.
+  QTimer sonde;
+  QObject::connect(&sonde, &QTimer::timeout, [&] {
+    int x, y;
+    Damier2D::coin_case(21, x, y);
+    if (qGray(g.f->damier2d().toile().pixel(x + 25, y + 25)) < 60) ++vu_21;
+    Damier2D::coin_case(32, x, y);
+    if (qGray(g.f->damier2d().toile().pixel(x + 25, y + 25)) < 60) ++vu_32;
+  });
+  sonde.start(50);
+  g.f->planifier_tour();
+  g.calme();
+  sonde.stop();
+  EXPECT_GE(t.elapsed(), 1000);
+  EXPECT_GE(vu_21, 5);
+  EXPECT_GE(vu_32, 5);
+  EXPECT_EQ(Partie[1].vers, 41);
+  EXPECT_EQ(Partie[1].nb_prises, 3);
+  EXPECT_EQ(damier_sauve[41], PION_NOIR);
+  EXPECT_EQ(damier_sauve[21], VIDE);
+  EXPECT_EQ(damier_sauve[32], VIDE);
+}
+
+TEST(TourOrdinateur, LeCoupQuiBloqueLHumainFinitLaPartie) {
+  PartieGui g;
+  g.poser_position("B:W45:B35,34");
+  ordinateur_joue = 1;
+  g.f->planifier_tour();
+  g.calme();
+  ASSERT_EQ(Partie[1].de, 35);
+  EXPECT_EQ(resultat, 0);
+  EXPECT_EQ(g.f->qui_gagne->text().toStdString(), "Désolé, GRIVOLAT a gagné");
+  EXPECT_TRUE(g.f->fin_de_parties->isVisible());
+}
+
+TEST(Navigation, ReculerPendantLaRechercheAbandonneLeCoup) {
+  PartieGui g;
+  g.declencher("N7longlong1");
+  g.cliquer(32);
+  QTest::mouseClick(g.f->zone(), Qt::LeftButton, {}, PartieGui::centre(28));
+  QElapsedTimer t;
+  t.start();
+  QTimer::singleShot(300, [&] { QTest::mouseClick(g.f->SpeedButton1, Qt::LeftButton); });
+  g.calme(6000);
+  EXPECT_LT(t.elapsed(), 2500);
+  // The computer's search is dropped, no move of its own is recorded, and the
+  // human is back before the move.
+  EXPECT_EQ(demi_coup, 0);
+  EXPECT_EQ(nb_demi_coups, 1);
+  EXPECT_EQ(trait, 0);
+  EXPECT_EQ(ordinateur_joue, 0);
+  EXPECT_EQ(damier_sauve[32], PION_BLANC);
+  EXPECT_EQ(g.f->ListBox1->count(), 1);
+}

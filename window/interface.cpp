@@ -1,0 +1,114 @@
+// What the core shows through InterfaceFenetre, and the board display calls of
+// the window: drawing, marking, counting, numbering, turning the board.
+#include <QMenuBar>
+
+#include "board/etat_global.h"
+#include "board/partie.h"
+#include "board/plateau.h"
+#include "board/texte.h"
+#include "window/etat_fenetre.h"
+#include "window/tform1.h"
+
+namespace {
+QString depuis_cp1252(const std::string& s) { return QString::fromStdString(cp1252_vers_utf8(s)); }
+}  // namespace
+
+void TForm1::dessiner_case(int case_, int code) {
+  dessin_.dessiner_case(case_, code);
+  zone_->update(0, 0, COTE_TOILE, COTE_TOILE);
+}
+
+void TForm1::marquer_case(int case_, uint32_t couleur) {
+  dessin_.marquer_case(case_, couleur);
+  zone_->update(0, 0, COTE_TOILE, COTE_TOILE);
+}
+
+void TForm1::placer_pions() {
+  dessin_.placer_pions(menuBar()->isVisible());
+  zone_->update();
+}
+
+void TForm1::redessiner_vides() {
+  for (int s = 1; s <= 50; ++s)
+    if (Damier[s] == VIDE) dessin_.dessiner_case(s, VIDE);
+  zone_->update(0, 0, COTE_TOILE, COTE_TOILE);
+}
+
+void TForm1::vider_calcul() { ListBox2->clear(); }
+void TForm1::ajouter_ligne_calcul(const std::string& ligne) { ListBox2->addItem(depuis_cp1252(ligne)); }
+void TForm1::vider_racine() { ListBox5->clear(); }
+
+void TForm1::ligne_racine(int rang, const std::string& ligne) {
+  if (rang < 0) return;
+  if (rang < ListBox5->count()) ListBox5->item(rang)->setText(depuis_cp1252(ligne));
+  else ListBox5->addItem(depuis_cp1252(ligne));
+}
+
+void TForm1::liste_partie_vider() { ListBox1->clear(); }
+
+void TForm1::liste_partie_ecrire(int rang, const std::string& ligne) {
+  if (rang < 0) return;
+  if (rang < ListBox1->count()) ListBox1->item(rang)->setText(depuis_cp1252(ligne));
+  else ListBox1->addItem(depuis_cp1252(ligne));
+}
+
+void TForm1::liste_partie_tronquer(int nb_lignes) {
+  while (nb_lignes >= 0 && ListBox1->count() > nb_lignes) delete ListBox1->takeItem(ListBox1->count() - 1);
+}
+
+void TForm1::liste_partie_selectionner(int rang) {
+  if (rang >= 0 && rang < ListBox1->count()) {
+    ListBox1->setCurrentRow(rang);
+    ListBox1->scrollToItem(ListBox1->item(rang));
+  } else {
+    ListBox1->clearSelection();
+  }
+}
+
+void TForm1::afficher_pendules() {
+  afficher_pendule(0);
+  afficher_pendule(1);
+}
+
+void TForm1::replacer_pendules() {
+  Panel6->move(Panel6->x(), 8);
+  Panel7->move(Panel7->x(), 428);
+}
+
+void TForm1::afficher_orientation(const std::string& texte) { Bas_Haut->setText(depuis_cp1252(texte)); }
+
+void TForm1::compter_pions() {
+  nb_blancs = nb_noirs = 0;
+  for (int s = 1; s <= 50; ++s) {
+    if (Damier[s] == PION_BLANC || Damier[s] == DAME_BLANCHE) ++nb_blancs;
+    else if (Damier[s] == PION_NOIR || Damier[s] == DAME_NOIRE) ++nb_noirs;
+  }
+  Nbpionsnoirs->setText(QString::asprintf(" %2d", nb_noirs));
+  Nbpionsblancs->setText(QString::asprintf(" %2d", nb_blancs));
+}
+
+void TForm1::numerotation() {
+  numeros_cases = numeros_cases ? 0 : 1;
+  cocher("Numroterlescase1", numeros_cases != 0);
+  dessin_.redessiner_cases();
+  zone_->update();
+}
+
+void TForm1::Inverser() {
+  damier_inverse = damier_inverse ? 0 : 1;
+  Bas_Haut->setText(damier_inverse ? QString::fromUtf8("Blancs:Haut->Bas") : QString::fromUtf8("Blancs:Bas->Haut"));
+  placer_pions();
+  Panel6->move(Panel6->x(), Panel6->y() == 428 ? 8 : 428);
+  Panel7->move(Panel7->x(), Panel7->y() == 428 ? 8 : 428);
+  compter_pions();
+}
+
+void TForm1::Damier2D1Click() {
+  for (const char* nom : {"Damier2D1", "Damier3D1", "Damier3D2", "Damier3D3", "Damier3D4", "Damier3D5", "Damier3D6",
+                          "Damier3D7", "Damier3D8"})
+    cocher(nom, false);
+  cocher("Damier2D1", true);
+  activer("Ouvertures1", true);
+  activer("Numroterlescase1", true);
+  placer_pions();
+}

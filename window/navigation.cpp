@@ -1,0 +1,216 @@
+// Moving through the recorded game, the end of a game, draws and resignation.
+#include <cstdlib>
+#include <cstring>
+
+#include "board/etat_global.h"
+#include "board/partie.h"
+#include "board/plateau.h"
+#include "board/texte.h"
+#include "engine/generateur.h"
+#include "engine/recherche.h"
+#include "window/etat_fenetre.h"
+#include "window/plateforme.h"
+#include "window/tform1.h"
+
+namespace {
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+}  // namespace
+
+// Shows entry n of the record: the names on screen stay, the clocks and the
+// position come from the entry.
+void TForm1::charger_entree(uint8_t n) {
+  piece_en_main = 0;
+  nb_etapes = 0;
+  std::memset(marques, 0, sizeof marques);
+  demi_coup = n;
+  std::memcpy(Partie[n].nom_blanc, nom_blanc, sizeof nom_blanc);
+  std::memcpy(Partie[n].nom_noir, nom_noir, sizeof nom_noir);
+  charger_demi_coup();
+  std::memcpy(damier_sauve, Damier, sizeof damier_sauve);
+  sans_reflexion_adverse = 1;
+  dernier_de = dernier_a = 0;
+  placer_pions();
+  compter_pions();
+  afficher_pendules();
+  relancer_references();
+  courant_blanc = pendule_blanc;
+  courant_noir = pendule_noir;
+}
+
+void TForm1::reprise() {
+  apres_recherche([this] {
+    if (demi_coup == 0) return;
+    charger_entree(static_cast<uint8_t>(demi_coup - 1));
+    trait = static_cast<uint8_t>(1 - trait);
+    liste_partie_selectionner(demi_coup / 2 - 1);
+    ordinateur_joue = 0;
+  }, true);
+}
+
+void TForm1::avancer() {
+  apres_recherche([this] {
+    if (demi_coup >= nb_demi_coups) return;
+    etat_match = 0;
+    charger_entree(static_cast<uint8_t>(demi_coup + 1));
+    trait = static_cast<uint8_t>(1 - trait);
+    liste_partie_selectionner(demi_coup / 2 - 1);
+    ordinateur_joue = 0;
+  }, true);
+}
+
+void TForm1::revenir_debut() {
+  apres_recherche([this] {
+    etat_match = 0;
+    charger_entree(0);
+    trait = 0;
+    liste_partie_selectionner(-1);
+    ordinateur_joue = 0;
+    min_blanc = sec_blanc = min_noir = sec_noir = 0;
+    afficher_pendules();
+  }, true);
+}
+
+void TForm1::Aller_fin() {
+  apres_recherche([this] {
+    etat_match = 0;
+    charger_entree(static_cast<uint8_t>(nb_demi_coups));
+    trait = trait_final;
+    liste_partie_selectionner(demi_coup / 2 - (demi_coup % 2 == 0 ? 1 : 0));
+    ordinateur_joue = 0;
+  }, true);
+}
+
+void TForm1::revenir_n(int ligne) {
+  if (ligne < 0) return;
+  const int n = demi_coup % 2 == 0 ? 2 * ligne : 2 * ligne + 1;
+  if (n > nb_demi_coups || n >= NB_ENTREES_PARTIE) return;
+  charger_entree(static_cast<uint8_t>(n));
+  ordinateur_joue = 0;
+}
+
+void TForm1::fin_de_partie(int type) {
+  if (etat_match == 5) return;
+  int etat = 3;
+  if (lister_coups(0) == 0) etat = 0;
+  else if (lister_coups(1) == 0) etat = 2;
+  const bool sons = coche("Commentaires1");
+  if (etat == 0 || etat == 2) {
+    if (etat_match != 0) {
+      qui_gagne->setText((etat == 2 ? Nom_blanc->text() : Nom_noir->text()) + u(" gagne"));
+    } else if (coche("Humaincontrehumain1")) {
+      qui_gagne->setText(etat == 2 ? u("Gain des blancs") : u("Gain des noirs"));
+    } else {
+      const int camp_ordinateur = ordinateur_noir ? 0 : 2;  // the etat value of a computer win
+      if (etat != camp_ordinateur) {
+        qui_gagne->setText(u("Bravo, vous avez gagné"));
+        if (sons) plateforme::jouer_son("gagne.wav");
+      } else {
+        qui_gagne->setText(u("Désolé, GRIVOLAT a gagné"));
+        if (sons) plateforme::jouer_son("Perdu.wav");
+      }
+    }
+  }
+  const int cote_ordinateur = ordinateur_noir ? 0 : 2;
+  switch (type) {
+    case 1:
+      qui_gagne->setText(u("Match nul !"));
+      etat = 1;
+      break;
+    case 4:
+      qui_gagne->setText(u("Temps dépassé, gain GRIVOLAT"));
+      if (sons) plateforme::jouer_son("Perdu.wav");
+      etat = cote_ordinateur;
+      break;
+    case 5:
+      qui_gagne->setText(u("Temps dépassé, vous gagnez"));
+      if (sons) plateforme::jouer_son("gagne.wav");
+      etat = 2 - cote_ordinateur;
+      break;
+    case 6:
+      qui_gagne->setText(u("Vous abandonnez, gain GRIVOLAT"));
+      if (sons) plateforme::jouer_son("Perdu.wav");
+      etat = cote_ordinateur;
+      break;
+    default:
+      break;
+  }
+  if (!session_apprentissage) {
+    fin_de_parties->show();
+    fin_de_parties->raise();
+  }
+  if (etat_match == 0) {
+    Resultat_noir->clear();
+    Resultat_blanc->clear();
+  } else {
+    etat_match = 5;
+    const int32_t w = cote_blanc, b = cote_noir;
+    int32_t w2 = w, b2 = b;
+    if (etat == 0) {
+      int32_t d = std::abs(w - b) * w / b / 20;
+      for (int i = 0; i < 3; ++i) d = d * w / b;
+      d += 5;
+      w2 = w - d;
+      b2 = b + d;
+    } else if (etat == 2) {
+      int32_t d = std::abs(b - w) * b / w / 20;
+      for (int i = 0; i < 2; ++i) d = d * b / w;
+      d += 5;
+      w2 = w + d;
+      b2 = b - d;
+    } else if (etat == 1) {
+      w2 = w - (w - b) / 10;
+      b2 = b - (b - w) / 10;
+    }
+    Resultat_noir->setText(Nom_noir->text() + QString::asprintf(" passe de %4d à %4d", b, b2));
+    Resultat_blanc->setText(Nom_blanc->text() + QString::asprintf(" passe de %4d à %4d", w, w2));
+    cote_blanc = w2;
+    cote_noir = b2;
+    // The players' table and "points.dat" take the new ratings once players exist.
+  }
+  for (const char* nom : {"Fichier1", "Edition1", "Joueurs1", "Niveau1", "Ouvertures1", "Numroterlescase1", "Analyse2",
+                          "Reprendrecoups1", "Avancercoups1", "Reveniraudbut1", "Allerlafin1",
+                          "Arretrflexionparclicsouris1"})
+    activer(nom, true);
+  Probleme->setEnabled(true);
+  if (coche("Ordinateurcontreordinateur1") && !session_apprentissage) cocher("Ordinateurcontreordinateur1", false);
+  resultat = etat;
+}
+
+void TForm1::ProposernulClick() {
+  compter_pieces();
+  const int pieces = nb_par_code[1] + nb_par_code[2] + nb_par_code[3] + nb_par_code[4];
+  const bool accepte = pieces < 20 && ((derniere_recherche_adverse_ && score_recherche >= 0) ||
+                                       (!derniere_recherche_adverse_ && score_recherche <= 0));
+  if (accepte) {
+    Nulrefus->hide();
+    fin_de_partie(1);
+  } else {
+    Nulrefus->show();
+    Nulrefus->raise();
+  }
+}
+
+void TForm1::proposer_nul_ordinateur() {
+  const int pieces = nb_par_code[1] + nb_par_code[2] + nb_par_code[3] + nb_par_code[4];
+  bool propose = pieces <= 4 && nb_par_code[DAME_BLANCHE] + nb_par_code[DAME_NOIRE] > 0 && demi_coup > 20 &&
+                 score_recherche > -30000 && score_recherche < 30000;
+  for (int e = demi_coup - 19; propose && e <= demi_coup; ++e)
+    if (e >= 0 && Partie[e].nb_prises != 0) propose = false;
+  Match_nul->setVisible(propose);
+  if (propose) Match_nul->raise();
+}
+
+void TForm1::BitBtn14Click() {
+  Match_nul->hide();
+  fin_de_partie(1);
+}
+
+void TForm1::Annul_nulClick() { Match_nul->hide(); }
+
+void TForm1::AbandonClick() {
+  apres_recherche([this] {
+    fin_de_partie(6);
+    etat_match = 0;
+    ordinateur_joue = 0;
+  }, true);
+}

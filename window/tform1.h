@@ -1,0 +1,221 @@
+// The main window: the board, the clocks, the game list and the engine's
+// output, the menus and the dialog panels. Its handlers keep the names the
+// program has always used; each group lives in the source file of its feature:
+//   fenetre_principale.cpp  start-up, main loop, clicks, play modes, options, help, new game, quit
+//   pendules.cpp            clocks and levels
+//   navigation.cpp          moving through the game, end of game, draws, resignation
+//   tour_ordinateur.cpp     the computer's turn
+//   entree_coup.cpp         the human's move, click by click
+//   interface.cpp           the core's display calls and the board drawing
+#pragma once
+#include <QCheckBox>
+#include <QFrame>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <vector>
+
+#include "board/fenetre.h"
+#include "display/damier2d.h"
+
+class TForm1;
+
+// The client area: paints the board canvas and passes every press to `clic`.
+class ZoneClient : public QWidget {
+ public:
+  explicit ZoneClient(TForm1* f);
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override;
+ private:
+  TForm1* form_;
+};
+
+// A panel showing a caption that acts when clicked, like the program's panels.
+class Panneau : public QLabel {
+ public:
+  Panneau(const QString& nom, const QString& texte, QWidget* parent);
+  std::function<void()> sur_clic;
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+};
+
+class TForm1 : public QMainWindow, public InterfaceFenetre {
+ public:
+  TForm1();
+  ~TForm1() override;
+
+  // InterfaceFenetre: what the core shows.
+  void dessiner_case(int case_, int code) override;
+  void marquer_case(int case_, uint32_t couleur) override;
+  void placer_pions() override;
+  void vider_calcul() override;
+  void ajouter_ligne_calcul(const std::string& ligne) override;
+  void vider_racine() override;
+  void ligne_racine(int rang, const std::string& ligne) override;
+  void liste_partie_vider() override;
+  void liste_partie_ecrire(int rang, const std::string& ligne) override;
+  void liste_partie_tronquer(int nb_lignes) override;
+  void liste_partie_selectionner(int rang) override;
+  void afficher_pendules() override;
+  void replacer_pendules() override;
+  void afficher_orientation(const std::string& texte) override;
+  void message(const std::string& titre, const std::string& texte) override;
+  void traiter_messages() override;
+
+  // Start-up and main loop.
+  void FormActivate();
+  void Introduction();
+  void demarrer(int theme);            // a board button of the introduction panel
+  void tour_boucle();                  // one turn of the main loop
+  void planifier_tour();               // runs a turn soon from the event loop
+  bool moteur_actif() const { return en_recherche_ > 0 || dans_tour_ordinateur_; }
+  bool boucle_lancee() const { return boucle_lancee_; }
+  long tours() const { return tours_; }  // turns of the main loop run so far
+
+  // Clicks.
+  void clic(int x, int y);
+  void clic_plateau(int x, int y);
+
+  // Play modes and options.
+  void Ordinateur();                   // "Humain contre humain"
+  void Ordinateurcontreordinateur1Click();
+  void inverser_joueurs();
+  void inverser_joueurs1();
+  void pause();
+  void Best1Click();
+  void Jeuenaveugle1Click();
+  void Guide1Click();
+  void Rgles1Click();
+  void Nouveau2Click();
+  void BitBtn15Click();                // starts a training game
+  void BitBtn17Click();                // starts a game between two humans
+  void quitter();
+  void exiter();
+  void Change_dir();
+  void Change_couleur();
+  void Couleur_joue();
+
+  // Board display.
+  void compter_pions();
+  void numerotation();
+  void Inverser();
+  void Damier2D1Click();
+  void redessiner_vides();
+
+  // Clocks and levels.
+  void ajouter_temps();
+  void controle_temps();
+  void Horlogeszro1Click();
+  void Pause2Click();
+  void choisir_niveau(int index);
+  void N8Autre1Click();
+  void BitBtn24Click();
+  void BitBtn25Click();
+  void relancer_references();
+  void relancer_reference(int camp);
+  void afficher_pendule(int camp);
+  void valider_coup_humain(int camp_qui_a_joue);
+
+  // Navigation, end of game, draws.
+  void reprise();
+  void avancer();
+  void revenir_debut();
+  void Aller_fin();
+  void revenir_n(int ligne);
+  void fin_de_partie(int type);
+  void ProposernulClick();
+  void BitBtn14Click();
+  void Annul_nulClick();
+  void AbandonClick();
+  void proposer_nul_ordinateur();      // shows or hides Match_nul after the computer's choice
+
+  // The computer's turn and the human's move.
+  void jouer_ordinateur();
+  void entree_coup(int s);
+  void finir_coup(int s);
+
+  // Access for the features and the tests.
+  QAction* action(const char* nom) const { return actions_.value(nom); }
+  QMenu* menu(const char* nom) const { return menus_.value(nom); }
+  bool coche(const char* nom) const;
+  void cocher(const char* nom, bool oui);
+  void activer(const char* nom, bool oui);
+  Damier2D& damier2d() { return dessin_; }
+  ZoneClient* zone() const { return zone_; }
+  QTimer* Timer1() const { return timer1_; }
+
+  // Controls, by the names the program gives them.
+  QWidget *Intro = nullptr, *Panel6 = nullptr, *Panel7 = nullptr, *Probleme = nullptr;
+  QFrame *Match_nul = nullptr, *fin_de_parties = nullptr, *Panel9 = nullptr, *Panel8 = nullptr;
+  QTabWidget *Onglet = nullptr, *Nouvelle_partie = nullptr;
+  QWidget *Liste = nullptr, *Calcul = nullptr, *Probleme0 = nullptr;
+  QListWidget *ListBox1 = nullptr, *ListBox2 = nullptr, *ListBox5 = nullptr;
+  QLabel *Nom_blanc = nullptr, *Nom_noir = nullptr, *minblanc = nullptr, *secblanc = nullptr, *minnoir = nullptr,
+         *secnoir = nullptr, *Nbpionsblancs = nullptr, *Nbpionsnoirs = nullptr, *Label29 = nullptr,
+         *Label30 = nullptr, *Label31 = nullptr, *qui_gagne = nullptr, *Resultat_noir = nullptr,
+         *Resultat_blanc = nullptr, *Label13 = nullptr;
+  Panneau *Couleurordi = nullptr, *Couleurjoue = nullptr, *Bas_Haut = nullptr, *Proposernul = nullptr,
+          *Nulrefus = nullptr, *Panel11 = nullptr, *Zut = nullptr, *Abandon = nullptr;
+  QPushButton *Abandon1 = nullptr, *Abandon2 = nullptr, *BitBtn13 = nullptr, *BitBtn14 = nullptr,
+              *Annul_nul = nullptr, *BitBtn24 = nullptr, *BitBtn25 = nullptr, *BitBtn6 = nullptr, *Joue = nullptr,
+              *Button9 = nullptr, *BitBtn15 = nullptr, *Annule_nouveau = nullptr, *BitBtn17 = nullptr,
+              *BitBtn19 = nullptr;
+  QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr, *SpeedButton4 = nullptr,
+              *SpeedButton5 = nullptr;
+  QLineEdit *Nbminutes = nullptr, *Joueur0 = nullptr, *Joueur2 = nullptr, *Joueur3 = nullptr;
+  QRadioButton *Grivolat_blanc = nullptr, *Grivolat_noir = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void construire();
+  void construire_menus();
+  void construire_intro();
+  void construire_panneaux();
+  QAction* ajouter_action(QMenu* m, const char* nom, const QString& texte, const QKeySequence& raccourci = {},
+                          bool cochable = false, bool coche_ = false);
+  QMenu* ajouter_menu(QMenu* parent, const char* nom, const QString& texte);
+  // Runs a handler that changes the game now, or right after the running search
+  // when the engine is busy; the search is stopped (and its result discarded).
+  void apres_recherche(std::function<void()> f, bool abandon);
+  void executer_differes();
+  void etat_menus();
+  void charger_entree(uint8_t nouveau_demi_coup);
+  void terminer();
+  void montrer_labels_prise(bool oui);
+  QString texte_ordinateur_couleur() const;
+
+  Damier2D dessin_;
+  ZoneClient* zone_ = nullptr;
+  QTimer* timer1_ = nullptr;
+  QHash<QString, QAction*> actions_;
+  QHash<QString, QMenu*> menus_;
+  std::vector<std::function<void()>> differes_;
+  std::vector<std::pair<std::string, std::string>> messages_differes_;
+  int en_recherche_ = 0;
+  long tours_ = 0;
+  bool dans_tour_ = false;
+  bool dans_tour_ordinateur_ = false;
+  bool tour_planifie_ = false;
+  bool boucle_lancee_ = false;
+  bool deja_reflechi_ = false;
+  bool derniere_recherche_adverse_ = false;
+  bool active_une_fois_ = false;
+  bool termine_ = false;
+  friend class ZoneClient;
+};
+
+// The one main window, once built.
+TForm1* Form1();

@@ -1,0 +1,169 @@
+// The computer's turn: the search, the level-0 replacement, the draw offer,
+// the move shown with its blinking and capture path, recorded, and the turn
+// handed back.
+#include <QApplication>
+#include <cstring>
+
+#include "board/etat_global.h"
+#include "board/partie.h"
+#include "board/plateau.h"
+#include "engine/generateur.h"
+#include "engine/recherche.h"
+#include "window/etat_fenetre.h"
+#include "window/plateforme.h"
+#include "window/tform1.h"
+
+namespace {
+const char* const ITEMS_VERROUILLES[] = {"Nouveau2", "Humaincontrehumain1", "Sauver1", "Ouvrir1", "Imprimer1",
+                                         "Quitter1", "Edition1", "Joueurs1", "Ouvertures1", "Analyse2"};
+}  // namespace
+
+void TForm1::jouer_ordinateur() {
+  dans_tour_ordinateur_ = true;
+  const bool ordi_contre_ordi = coche("Ordinateurcontreordinateur1");
+  // 1. The marks of the previous computer move go.
+  if (dernier_de && dernier_a) {
+    dessiner_case(dernier_de, Damier[dernier_de]);
+    dessiner_case(dernier_a, Damier[dernier_a]);
+  }
+  reflexion_adverse = 0;
+  case_arrivee = 0;
+  compter_pions();
+  controle_temps();
+  ordinateur_joue = 1;
+  // 3. The menus that would change the game are locked while it thinks.
+  for (const char* nom : ITEMS_VERROUILLES) activer(nom, false);
+  if (!ordi_contre_ordi) activer("Fichier1", false);
+  Probleme->setEnabled(false);
+  Proposernul->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  ordinateur_noir = trait == 1 ? 1 : 0;
+  Couleurordi->setText(QString::fromUtf8(ordinateur_noir ? "Ordinateur noir" : "Ordinateur blanc"));
+
+  abandon_recherche = 0;
+  ++en_recherche_;
+  int i = reflechir(trait);
+  --en_recherche_;
+  derniere_recherche_adverse_ = false;
+  const bool unique = i == 254;
+  if (unique) i = 0;
+
+  for (const char* nom : {"Nouveau2", "Humaincontrehumain1", "Sauver1", "Ouvrir1", "Imprimer1", "Quitter1",
+                          "Edition1", "Ouvertures1", "Numroterlescase1"})
+    activer(nom, true);
+  for (const char* nom : {"Sauver1", "Ouvrir1", "Imprimer1"}) activer(nom, false);  // no game files yet
+  activer("Fichier1", !ordi_contre_ordi && etat_match != 1);
+  activer("Joueurs1", etat_match != 1);
+  activer("Analyse2", etat_match != 1);
+  Probleme->setEnabled(etat_match != 1);
+  Proposernul->setEnabled(true);
+  QApplication::restoreOverrideCursor();
+
+  if (quitter_boucle) {
+    dans_tour_ordinateur_ = false;
+    return;
+  }
+  if (abandon_recherche) {
+    // The search was dropped for a handler that changes the game (navigation,
+    // new game, resignation); it runs right after this turn. The computer stays
+    // marked to move unless that handler decides otherwise.
+    std::memcpy(Damier, damier_sauve, sizeof damier_sauve);
+    dans_tour_ordinateur_ = false;
+    return;
+  }
+
+  // 7. At the lowest level the computer spoils its advantage.
+  if (!unique && i < 100) {
+    const int camp = trait;
+    const int siens = camp == 1 ? nb_par_code[PION_NOIR] + nb_par_code[DAME_NOIRE] : nb_par_code[PION_BLANC] + nb_par_code[DAME_BLANCHE];
+    const int autres = camp == 1 ? nb_par_code[PION_BLANC] + nb_par_code[DAME_BLANCHE] : nb_par_code[PION_NOIR] + nb_par_code[DAME_NOIRE];
+    const int avant = i;
+    if (coche("Dbutant1") && siens > autres && nb_coups[1] > 1) i = 1;
+    Zut->setVisible(i != avant);
+    if (i != avant) Zut->raise();
+  } else {
+    Zut->hide();
+  }
+  proposer_nul_ordinateur();
+  const int pieces_cherchees = nb_par_code[1] + nb_par_code[2] + nb_par_code[3] + nb_par_code[4];
+
+  if (i < 100 && i < nb_coups[1]) {
+    const Coup c = liste(1)[i];
+    const int f = c.de, t = c.vers;
+    uint8_t p = Damier[f];
+    const bool decomposer = c.nb_prises > 1 && coche("Dcomposerlesprises1");
+    uint8_t chemin[MAX_PRISES + 1] = {};
+    if (decomposer) {
+      decomposer_prise(f, c.prises, t);
+      std::memcpy(chemin, arrivees[0], sizeof chemin);
+    }
+    Damier[f] = VIDE;
+    for (int k = 0; k < 10 && !quitter_boucle; ++k) {
+      plateforme::attendre_depuis(plateforme::tic(), 10);
+      dessiner_case(f, p);
+      traiter_messages();
+      plateforme::attendre_depuis(plateforme::tic(), 10);
+      dessiner_case(f, VIDE);
+      traiter_messages();
+    }
+    dessiner_case(f, VIDE);
+    if (decomposer) {
+      int64_t debut = plateforme::tic();
+      for (int k = 1; k < c.nb_prises; ++k) {
+        debut = plateforme::tic();
+        dessiner_case(chemin[k], p);
+        zone_->repaint();
+        plateforme::attendre_depuis(debut, 500);
+        dessiner_case(chemin[k], VIDE);
+      }
+      dessiner_case(t, p);
+      zone_->repaint();
+      plateforme::attendre_depuis(debut, 1000);
+    }
+    for (int k = 0; k < c.nb_prises; ++k) {
+      Damier[c.prises[k]] = VIDE;
+      dessiner_case(c.prises[k], VIDE);
+    }
+    if ((t > 45 && p == PION_NOIR) || (t < 6 && p == PION_BLANC)) ++p;
+    dessiner_case(t, p);
+    Damier[t] = p;
+    controle_temps();
+    max_prises = c.nb_prises;
+    case_depart = static_cast<uint8_t>(f);
+    case_arrivee = static_cast<uint8_t>(t);
+    if (!noter_demi_coup()) {
+      // The record is full: the game cannot go on, and is drawn.
+      std::memcpy(Damier, damier_sauve, sizeof damier_sauve);
+      placer_pions();
+      ordinateur_joue = 0;
+      dans_tour_ordinateur_ = false;
+      fin_de_partie(1);
+      return;
+    }
+    marquer_case(t, 0xFFFF00);
+    marquer_case(f, 0xC0C0C0);
+    dernier_de = static_cast<uint8_t>(f);
+    dernier_a = static_cast<uint8_t>(t);
+    relancer_reference(trait);
+    ordinateur_joue = 0;
+  }
+
+  compter_pions();
+  sans_reflexion_adverse = 0;
+  nb_coups_legaux = static_cast<uint16_t>(lister_coups(trait));
+  if (max_prises > 2) sans_reflexion_adverse = 1;
+  std::memcpy(damier_sauve, Damier, sizeof damier_sauve);
+  ordinateur_joue = 0;
+  dans_tour_ordinateur_ = false;
+  if (nb_coups_legaux == 0) {
+    fin_de_partie(2);
+    // A game already scored leaves the mode on; the computers must not go on
+    // trying to move in a finished game.
+    cocher("Ordinateurcontreordinateur1", false);
+  }
+  historique_materiel[demi_coup] = pieces_cherchees;
+  if (coche("Bipchaquecoup2")) plateforme::jouer_son("son.wav");
+  if (ordi_contre_ordi && demi_coup > 250 && historique_materiel[demi_coup] == historique_materiel[demi_coup - 60] &&
+      score_recherche > -20000 && score_recherche < 20000)
+    fin_de_partie(1);
+}
