@@ -123,9 +123,13 @@ double budget_coup(double reste, int coups, double increment) {
   return std::max(b - 0.02, 0.01);
 }
 
+namespace {
+bool moteur_initialise = false;  // the engine's tables are the process's, loaded once
+}  // namespace
+
 void SessionMoteur::preparer() {
-  if (!pret_) initialiser_moteur();
-  pret_ = true;
+  if (!moteur_initialise) initialiser_moteur();
+  moteur_initialise = true;
 }
 
 void SessionMoteur::nouvelle_partie() {
@@ -162,6 +166,8 @@ ResultatRecherche SessionMoteur::chercher(FenetreSession& f) {
   InterfaceFenetre* avant = &fenetre();
   installer_fenetre(&f);
   // The books know games from the start position only.
+  const uint8_t livres_avant = bibliotheques_actives;
+  const int32_t limite_avant = profondeur_limite, niveau_avant = temps_niveau, niveau_max_avant = temps_niveau_max;
   bibliotheques_actives = livres && depart_normal_ ? 1 : 0;
   profondeur_limite = f.limites.profondeur > 0 ? std::min(f.limites.profondeur, 30) : 30;
   temps_niveau = 32000;  // no clock of its own: the window's limits stop it
@@ -180,12 +186,8 @@ ResultatRecherche SessionMoteur::chercher(FenetreSession& f) {
     // Whatever happens inside, never hand out a move the rules do not allow.
     const std::vector<CoupMatch> legaux = coups_legaux_match(position_);
     if (std::find(legaux.begin(), legaux.end(), r.coup) == legaux.end()) {
-      if (legaux.empty()) {
-        r.trouve = false;
-        installer_fenetre(avant == &f ? nullptr : avant);
-        return r;
-      }
-      r.coup = legaux.front();
+      if (legaux.empty()) r.trouve = false;
+      else r.coup = legaux.front();
     }
     r.score = code == 254 ? 0 : score_recherche / 2;
     const std::vector<CoupMatch> v = variante_legale(position_, 2);
@@ -196,5 +198,9 @@ ResultatRecherche SessionMoteur::chercher(FenetreSession& f) {
   }
   installer_fenetre(avant == &f ? nullptr : avant);
   arret_recherche = 0;
+  bibliotheques_actives = livres_avant;
+  profondeur_limite = limite_avant;
+  temps_niveau = niveau_avant;
+  temps_niveau_max = niveau_max_avant;
   return r;
 }

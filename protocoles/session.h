@@ -89,7 +89,6 @@ class SessionMoteur {
   const PlateauMatch& position() const { return position_; }
 
  private:
-  bool pret_ = false;
   bool depart_normal_ = true;
   PlateauMatch position_;
 };
