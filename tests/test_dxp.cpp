@@ -151,6 +151,10 @@ TEST_F(ServeurDxp, UnMauvaisPairNeLeFaitPasTomber) {
   demarrer("--games 1 --depth 2");
   {
     auto c = connecter_();
+    ASSERT_TRUE(c->envoyer(std::string("R02") + demande('W').substr(3)));  // another version: refused, not dropped
+    const MessageDxp a = recevoir(*c);
+    EXPECT_EQ(a.type, 'A');
+    EXPECT_EQ(a.code, 1);
     ASSERT_TRUE(c->envoyer("Zgarbage"));  // closes that connection
     std::string t, e;
     EXPECT_EQ(c->recevoir(t, 20000, e), -1);

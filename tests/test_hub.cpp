@@ -274,6 +274,26 @@ TEST_F(MoteurHub, ErreursEtArretDUneAnalyse) {
   p.arreter(5000);
 }
 
+TEST_F(MoteurHub, CeQuiSuitStopAttendLaFinDeLaRecherche) {
+  p.ecrire("set-param name=book value=false");
+  p.ecrire("init");
+  EXPECT_EQ(attendre("ready"), "ready");
+  p.ecrire("go analyze");
+  EXPECT_EQ(attendre("info").rfind("info depth=", 0), 0u);
+  // A GUI's burst: the next position right behind the stop.
+  p.ecrire("stop\npos moves=\"32-28 18-23\"\nlevel depth=2\ngo think");
+  EXPECT_EQ(attendre("done").rfind("done move=", 0), 0u);
+  const std::string done = attendre("done");
+  LigneHub l;
+  std::string e;
+  ASSERT_TRUE(lire_ligne_hub(done, l, e)) << done;
+  PlateauMatch q = plateau_depart();
+  jouer_match(q, coup(q, "32-28"));
+  jouer_match(q, coup(q, "18-23"));
+  CoupMatch c;
+  EXPECT_TRUE(lire_coup_hub(l.valeur("move"), q, c, e)) << done;
+}
+
 TEST_F(MoteurHub, FinDeLEntreeFinitLeMoteur) {
   p.ecrire("init");
   EXPECT_EQ(attendre("ready"), "ready");

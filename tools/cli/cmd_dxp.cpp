@@ -51,6 +51,15 @@ class Suiveur {
       }
       MessageDxp m;
       if (!lire_message_dxp(texte, m, erreur)) {
+        if (!en_partie_ && texte.size() >= 3 && texte[0] == 'R' && texte.compare(1, 2, "01") != 0) {
+          plainte("game request of another protocol version; refused");
+          MessageDxp a;
+          a.type = 'A';
+          a.nom = "Velunor";
+          a.code = 1;
+          if (!canal.envoyer(ecrire_message_dxp(a))) return;
+          continue;
+        }
         plainte("bad message from the peer (" + erreur + "); connection closed");
         if (en_partie_) finir(canal, false);
         return;

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <string>
 
 #include "board/etat_global.h"
@@ -45,7 +46,11 @@ class MoteurHub {
   int executer() {
     for (;;) {
       std::string l;
-      while (entree_.ligne(l)) {
+      while (!en_attente_.empty() || entree_.ligne(l)) {
+        if (!en_attente_.empty()) {
+          l = en_attente_.front();
+          en_attente_.pop_front();
+        }
         traiter(l);
         if (quitter_) return 0;
       }
@@ -204,6 +209,9 @@ class MoteurHub {
       } else if (h.commande == "quit") {
         quitter_ = true;
         arret_recherche = 1;
+      } else if (!h.commande.empty() && h.commande != "ponder-hit") {
+        // Kept for after the search: a GUI may send its next position right behind "stop".
+        en_attente_.push_back(l);
       }
     }
     // Input closed: a timed search finishes and answers, an open-ended one stops.
@@ -248,6 +256,7 @@ class MoteurHub {
   }
 
   LecteurLignes entree_{0};
+  std::deque<std::string> en_attente_;
   SessionMoteur session_;
   FenetreSession fenetre_;
   PlateauMatch depart_ = plateau_depart();
