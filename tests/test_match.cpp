@@ -2,12 +2,14 @@
 // short matches against our engine and against small misbehaving engines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
 
+#include "board/fen.h"
 #include "board/fichiers.h"
 #include "board/plateau.h"
 #include "engine/recherche.h"
@@ -88,6 +90,37 @@ TEST(Ouvertures, LeFichierLivreEstEquilibre) {
     ASSERT_TRUE(r.trouve);
     EXPECT_LE(std::abs(r.score), 40) << "opening " << k << " is not balanced";
   }
+}
+
+TEST(Session, UnePartiePlusLongueQueLeReleve) {
+  repertoire_programme = VELUNOR_PROGRAM_DIR;
+  // Two kings that never meet, 300 half-moves back and forth: more than the
+  // engine's record holds.
+  PlateauMatch p = plateau_de([] {
+    Position q;
+    std::string e;
+    lire_fen("W:WK36:BK15", q, e);
+    return q;
+  }());
+  std::vector<CoupMatch> coups;
+  PlateauMatch q = p;
+  const int aller[4][2] = {{36, 31}, {15, 20}, {31, 36}, {20, 15}};
+  for (int k = 0; k < 300; ++k) {
+    CoupMatch c;
+    ASSERT_TRUE(trouver_coup(q, aller[k % 4][0], aller[k % 4][1], {}, c));
+    coups.push_back(c);
+    jouer_match(q, c);
+  }
+  SessionMoteur s;
+  s.nouvelle_partie();
+  s.poser(p, coups);
+  EXPECT_EQ(s.position(), q);
+  FenetreSession f;
+  f.limites.profondeur = 3;
+  const ResultatRecherche r = s.chercher(f);
+  ASSERT_TRUE(r.trouve);
+  const std::vector<CoupMatch> legaux = coups_legaux_match(q);
+  EXPECT_NE(std::find(legaux.begin(), legaux.end(), r.coup), legaux.end());
 }
 
 TEST(Ouvertures, LignesRefusees) {
