@@ -199,12 +199,16 @@ class JoueurDxp : public Joueur {
       : hote_(std::move(hote)), port_(port), minutes_(minutes), coups_(coups) {}
   std::string nom() const override { return nom_; }
 
+  bool joindre(std::string& erreur) {
+    if (canal_->ouvert()) return true;
+    const int fd = connecter(hote_, port_, 10000, erreur);
+    if (fd < 0) return false;
+    canal_ = std::make_unique<CanalDxp>(fd);
+    return true;
+  }
+
   bool commencer(const PlateauMatch& depart, int couleur, const Cadence&, std::string& erreur) override {
-    if (!canal_->ouvert()) {
-      const int fd = connecter(hote_, port_, 10000, erreur);
-      if (fd < 0) return false;
-      canal_ = std::make_unique<CanalDxp>(fd);
-    }
+    if (!joindre(erreur)) return false;
     MessageDxp r;
     r.type = 'R';
     r.nom = "Velunor";
@@ -373,14 +377,15 @@ int cmd_match(const Arguments& arguments) {
       return erreur_usage(fichier_ouvertures + ": " + erreur);
     }
   }
-  std::ofstream pdn(fichier_pdn, std::ios::binary | std::ios::trunc);
-  if (!pdn) return erreur_usage("cannot write " + fichier_pdn);
   signal(SIGPIPE, SIG_IGN);  // a dead engine must not take the runner with it
 
   std::unique_ptr<Joueur> a, b;
   if (par_dxp) {
     a = std::make_unique<JoueurMoteur>();
-    b = std::make_unique<JoueurDxp>(hote, port, static_cast<int>(minutes), static_cast<int>(coups_dxp));
+    auto d = std::make_unique<JoueurDxp>(hote, port, static_cast<int>(minutes), static_cast<int>(coups_dxp));
+    std::string erreur;
+    if (!d->joindre(erreur)) return erreur_usage(erreur);
+    b = std::move(d);
   } else {
     auto ha = std::make_unique<JoueurHub>(moteurs[0]), hb = std::make_unique<JoueurHub>(moteurs[1]);
     std::string erreur;
@@ -390,6 +395,8 @@ int cmd_match(const Arguments& arguments) {
     b = std::move(hb);
   }
 
+  std::ofstream pdn(fichier_pdn, std::ios::binary | std::ios::trunc);
+  if (!pdn) return erreur_usage("cannot write " + fichier_pdn);
   Bilan bilan;
   Fautes fautes[2];
   for (long g = 0; g < parties; ++g) {
