@@ -100,9 +100,9 @@ std::string ecrire_ligne_hub(const LigneHub& ligne) {
   for (const auto& [cle, valeur] : ligne.champs) {
     t += ' ';
     t += cle;
-    if (valeur.empty() && cle != "message" && cle != "pv" && cle != "moves") continue;
+    if (valeur.empty()) continue;
     t += '=';
-    if (valeur.empty() || valeur.find(' ') != std::string::npos) t += '"' + valeur + '"';
+    if (valeur.find_first_of(" \t\r=") != std::string::npos) t += '"' + valeur + '"';
     else t += valeur;
   }
   return t;

@@ -18,7 +18,8 @@ struct LigneHub {
 // Reads one line (without its end). False with a reason when it is malformed;
 // an empty line reads as an empty command.
 bool lire_ligne_hub(const std::string& texte, LigneHub& ligne, std::string& erreur);
-// Writes a line back; values with spaces or nothing in them are quoted.
+// Writes a line back; values with blanks or '=' in them are quoted, empty
+// ones are written as bare words (which read back the same).
 std::string ecrire_ligne_hub(const LigneHub& ligne);
 
 // "W" or "B" then the 50 squares as w, b, W, B (kings) or e.
