@@ -1,0 +1,223 @@
+// The match runner: its score and Elo, its PDN, the shipped openings, and
+// short matches against our engine and against small misbehaving engines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#include "board/fen.h"
+#include "board/fichiers.h"
+#include "board/plateau.h"
+#include "engine/recherche.h"
+#include "protocoles/match.h"
+#include "protocoles/reseau.h"
+#include "protocoles/session.h"
+
+namespace {
+
+TEST(Elo, DifferenceEtMarge) {
+  EXPECT_FALSE(calculer_elo(Bilan{}).defini);
+  EXPECT_FALSE(calculer_elo(Bilan{10, 0, 0}).defini);
+  const Elo egal = calculer_elo(Bilan{5, 10, 5});
+  ASSERT_TRUE(egal.defini);
+  EXPECT_NEAR(egal.difference, 0, 1e-9);
+  // p = 0.7: -400 log10(1/0.7 - 1) = 147.2.
+  const Elo e = calculer_elo(Bilan{30, 10, 10});
+  EXPECT_NEAR(e.difference, 147.2, 0.1);
+  // s2 = (30*0.09 + 10*0.04 + 10*0.49)/50 = 0.16, se = 0.0566; (E(0.8109) - E(0.5891)) / 2 = (252.9 - 62.6) / 2.
+  EXPECT_NEAR(e.marge, 95.1, 0.1);
+  EXPECT_EQ(texte_bilan(Bilan{30, 10, 10}), "W/D/L 30/10/10, score 70.0%, Elo +147.2 +/- 95.1");
+  EXPECT_EQ(texte_bilan(Bilan{0, 0, 3}), "W/D/L 0/0/3, score 0.0%, Elo -inf");
+  // More games, narrower margin.
+  EXPECT_LT(calculer_elo(Bilan{300, 100, 100}).marge, e.marge / 3);
+}
+
+TEST(Pdn, EtiquettesCoupsEtFen) {
+  PartiePdn p;
+  p.evenement = "test";
+  p.blanc = "A \"quoted\"";
+  p.noir = "B";
+  p.resultat = "1-1";
+  p.depart = plateau_depart();
+  const std::string t0 = ecrire_pdn(p);
+  EXPECT_NE(t0.find("[White \"A 'quoted'\"]\n"), std::string::npos);
+  EXPECT_NE(t0.find("[GameType \"20\"]\n"), std::string::npos);
+  EXPECT_EQ(t0.find("[FEN"), std::string::npos);
+  EXPECT_NE(t0.find("\n\n1-1\n"), std::string::npos);
+  p.depart.camp = 1;
+  CoupMatch a;
+  std::string e;
+  ASSERT_TRUE(trouver_coup(p.depart, 19, 23, {}, a));
+  p.coups = {a};
+  PlateauMatch q = p.depart;
+  jouer_match(q, a);
+  CoupMatch b;
+  ASSERT_TRUE(trouver_coup(q, 32, 28, {}, b));
+  p.coups.push_back(b);
+  p.resultat = "0-2";
+  const std::string t = ecrire_pdn(p);
+  EXPECT_NE(t.find("[FEN \"B:W31-50:B1-20\"]"), std::string::npos) << t;
+  EXPECT_NE(t.find("1... 19-23 2. 32-28 0-2"), std::string::npos) << t;
+}
+
+TEST(Ouvertures, LeFichierLivreEstEquilibre) {
+  repertoire_programme = VELUNOR_PROGRAM_DIR;
+  std::string texte, e;
+  ASSERT_TRUE(lire_fichier(chemin_programme("ouvertures_match.txt"), texte));
+  std::vector<PlateauMatch> positions;
+  ASSERT_TRUE(lire_ouvertures(texte, positions, e)) << e;
+  ASSERT_GE(positions.size(), 50u);
+  SessionMoteur s;
+  s.livres = false;
+  for (size_t k = 0; k < positions.size(); ++k) {
+    const PlateauMatch& p = positions[k];
+    int blancs = 0, noirs = 0;
+    for (int c = 1; c <= 50; ++c) {
+      blancs += est_blanc(p.cases[c]);
+      noirs += est_noir(p.cases[c]);
+    }
+    EXPECT_EQ(blancs, noirs) << k;
+    for (size_t j = 0; j < k; ++j) EXPECT_FALSE(positions[j] == p) << j << " and " << k;
+    s.nouvelle_partie();
+    s.poser(p, {});
+    FenetreSession f;
+    f.limites.profondeur = 5;
+    const ResultatRecherche r = s.chercher(f);
+    ASSERT_TRUE(r.trouve);
+    EXPECT_LE(std::abs(r.score), 40) << "opening " << k << " is not balanced";
+  }
+}
+
+TEST(Session, UnePartiePlusLongueQueLeReleve) {
+  repertoire_programme = VELUNOR_PROGRAM_DIR;
+  // Two kings that never meet, 300 half-moves back and forth: more than the
+  // engine's record holds.
+  PlateauMatch p = plateau_de([] {
+    Position q;
+    std::string e;
+    lire_fen("W:WK36:BK15", q, e);
+    return q;
+  }());
+  std::vector<CoupMatch> coups;
+  PlateauMatch q = p;
+  const int aller[4][2] = {{36, 31}, {15, 20}, {31, 36}, {20, 15}};
+  for (int k = 0; k < 300; ++k) {
+    CoupMatch c;
+    ASSERT_TRUE(trouver_coup(q, aller[k % 4][0], aller[k % 4][1], {}, c));
+    coups.push_back(c);
+    jouer_match(q, c);
+  }
+  SessionMoteur s;
+  s.nouvelle_partie();
+  s.poser(p, coups);
+  EXPECT_EQ(s.position(), q);
+  FenetreSession f;
+  f.limites.profondeur = 3;
+  const ResultatRecherche r = s.chercher(f);
+  ASSERT_TRUE(r.trouve);
+  const std::vector<CoupMatch> legaux = coups_legaux_match(q);
+  EXPECT_NE(std::find(legaux.begin(), legaux.end(), r.coup), legaux.end());
+}
+
+TEST(Ouvertures, LignesRefusees) {
+  std::vector<PlateauMatch> p;
+  std::string e;
+  EXPECT_TRUE(lire_ouvertures("# comment\n\nW:W31-50:B1-20 ; start\r\n", p, e)) << e;
+  EXPECT_EQ(p.size(), 1u);
+  EXPECT_FALSE(lire_ouvertures("W:W31-50:B1-20\nW:Q\n", p, e));
+  EXPECT_EQ(e.rfind("line 2:", 0), 0u);
+  EXPECT_FALSE(lire_ouvertures("# nothing\n", p, e));
+  EXPECT_FALSE(lire_ouvertures("W:W6:B1\n", p, e)) << "no move for white";
+}
+
+struct Sortie {
+  int statut;
+  std::string texte;
+};
+
+Sortie lancer(const std::string& arguments) {
+  const std::string commande = std::string(VELUNOR_CLI) + " " + arguments + " 2>&1";
+  FILE* p = popen(commande.c_str(), "r");
+  Sortie s{-1, ""};
+  if (!p) return s;
+  std::array<char, 4096> tampon;
+  size_t n;
+  while ((n = fread(tampon.data(), 1, tampon.size(), p)) > 0) s.texte.append(tampon.data(), n);
+  const int st = pclose(p);
+  s.statut = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return s;
+}
+
+std::string derniere_ligne(const std::string& t) {
+  std::string s = t;
+  while (!s.empty() && s.back() == '\n') s.pop_back();
+  const size_t i = s.rfind('\n');
+  return i == std::string::npos ? s : s.substr(i + 1);
+}
+
+std::string pdn_temporaire(const char* nom) { return ::testing::TempDir() + nom; }
+
+TEST(Match, NotreMoteurContreLuiMemeEnHub) {
+  const std::string pdn = pdn_temporaire("hub.pdn");
+  const std::string moteur = std::string("'") + VELUNOR_CLI + " hub'";
+  const Sortie s = lancer("match --engine " + moteur + " --engine " + moteur + " --games 2 --depth 2 --pdn " + pdn);
+  EXPECT_EQ(s.statut, 0) << s.texte;
+  EXPECT_EQ(derniere_ligne(s.texte).rfind("W/D/L ", 0), 0u) << s.texte;
+  EXPECT_NE(s.texte.find("game 2/2: "), std::string::npos);
+  EXPECT_NE(s.texte.find("Velunor: illegal moves 0, crashes 0, time losses 0"), std::string::npos) << s.texte;
+  std::string texte;
+  ASSERT_TRUE(lire_fichier(pdn, texte));
+  EXPECT_NE(texte.find("[FEN \""), std::string::npos) << "games start from the shipped openings";
+  EXPECT_NE(texte.find("[GameType \"20\"]\r\n"), std::string::npos);
+}
+
+TEST(Match, ContreDesMoteursDeTest) {
+  struct Cas {
+    std::string moteur;
+    const char* bilan;      // the stub's line
+    const char* resultat;   // the last line
+  };
+  const std::string stubs = VELUNOR_STUBS;
+  for (const Cas& c : {Cas{STUB_PREMIER_COUP, "premier-coup: illegal moves 0, crashes 0, time losses 0", "W/D/L "},
+                       Cas{stubs + "/plante.sh", "plante: illegal moves 0, crashes 2, time losses 0", "W/D/L 2/0/0"},
+                       Cas{stubs + "/charabia.sh", "charabia: illegal moves 2, crashes 0, time losses 0", "W/D/L 2/0/0"},
+                       Cas{stubs + "/lent.sh", "lent: illegal moves 0, crashes 0, time losses 2", "W/D/L 2/0/0"}}) {
+    const std::string moteur = std::string("'") + VELUNOR_CLI + " hub'";
+    const Sortie s = lancer("match --engine " + moteur + " --engine '" + c.moteur + "' --games 2 --move-time 0.05 --start --pdn " +
+                            pdn_temporaire("stub.pdn"));
+    EXPECT_EQ(s.statut, 0) << c.moteur << s.texte;
+    EXPECT_NE(s.texte.find(c.bilan), std::string::npos) << c.moteur << "\n" << s.texte;
+    EXPECT_EQ(derniere_ligne(s.texte).rfind(c.resultat, 0), 0u) << c.moteur << "\n" << s.texte;
+  }
+}
+
+TEST(Match, MauvaisesOptions) {
+  for (const char* args : {"match", "match --engine x", "match --dxp nowhere", "match --dxp 127.0.0.1:99999",
+                           "match --engine a --engine b --games 0", "match --engine a --engine b --move-time -1",
+                           "match --engine a --engine b --openings /nonexistent", "match --engine true --engine b"}) {
+    const Sortie s = lancer(args);
+    EXPECT_EQ(s.statut, 2) << args << ": " << s.texte;
+    EXPECT_EQ(s.texte.find('\n'), s.texte.size() - 1) << args << ": " << s.texte;
+  }
+}
+
+TEST(Match, NotreMoteurContreUnServeurDxp) {
+  Processus serveur;
+  std::string e, l;
+  ASSERT_TRUE(serveur.lancer(std::string(VELUNOR_CLI) + " dxp --port 0 --idle 30 --games 2 --depth 2", e)) << e;
+  ASSERT_EQ(serveur.lire_ligne(l, 20000), 1);
+  const std::string port = l.substr(l.rfind(':') + 1);
+  const Sortie s = lancer("match --dxp 127.0.0.1:" + port + " --games 2 --depth 2 --minutes 1 --pdn " + pdn_temporaire("dxp.pdn"));
+  EXPECT_EQ(s.statut, 0) << s.texte;
+  EXPECT_NE(s.texte.find("game 2/2: "), std::string::npos) << s.texte;
+  EXPECT_EQ(derniere_ligne(s.texte).rfind("W/D/L ", 0), 0u) << s.texte;
+  while (serveur.lire_ligne(l, 20000) == 1 && l.rfind("games", 0) != 0) {
+  }
+  EXPECT_EQ(l, "games 2");
+}
+
+}  // namespace

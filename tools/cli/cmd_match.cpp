@@ -1,0 +1,509 @@
+// match: games between two engines, each a Hub command line, or between our
+// engine and a DamExchange server; adjudicated by the international rules,
+// written as PDN, scored with the Elo difference.
+#include <signal.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "board/fichiers.h"
+#include "commandes.h"
+#include "protocoles/dxp.h"
+#include "protocoles/hub.h"
+#include "protocoles/match.h"
+#include "protocoles/reseau.h"
+#include "protocoles/session.h"
+
+namespace {
+
+// How much time each side has.
+struct Cadence {
+  double temps_coup = 0;  // seconds a move
+  int profondeur = 0;     // fixed depth
+  double temps = 0;       // seconds for the game (or for `coups` moves)
+  double increment = 0;
+  int coups = 0;          // moves to the time control, 0: the whole game
+  bool pendule = false;   // the referee keeps each side's clock
+  bool periodes = false;  // the clock gets `temps` again every `coups` moves
+};
+
+enum class Faute { aucune, illegal, plantage, temps, refus };
+
+const char* texte_faute(Faute f) {
+  switch (f) {
+    case Faute::illegal: return "illegal move";
+    case Faute::plantage: return "crash";
+    case Faute::temps: return "time";
+    case Faute::refus: return "refused the game";
+    default: return "";
+  }
+}
+
+struct Demande {
+  const Arbitre* arbitre;
+  const Cadence* cadence;
+  double reste = 0;   // seconds left on its clock (clock cadence)
+  int coups_joues = 0;
+};
+
+class Joueur {
+ public:
+  virtual ~Joueur() = default;
+  virtual std::string nom() const = 0;
+  virtual bool commencer(const PlateauMatch& depart, int couleur, const Cadence& c, std::string& erreur) = 0;
+  virtual Faute jouer(const Demande& d, CoupMatch& coup, std::string& erreur) = 0;
+  virtual void coup_adverse(const CoupMatch&, int) {}
+  virtual void terminer(Issue, bool) {}
+};
+
+// An engine speaking Hub, as a child process; started again after a crash.
+class JoueurHub : public Joueur {
+ public:
+  explicit JoueurHub(std::string commande) : commande_(std::move(commande)), nom_(commande_) {}
+  std::string nom() const override { return nom_; }
+
+  bool demarrer(std::string& erreur) {
+    if (!p_.lancer(commande_, erreur)) return false;
+    p_.ecrire("hub");
+    std::string l;
+    for (;;) {
+      if (p_.lire_ligne(l, 10000) != 1) {
+        erreur = "no \"wait\" after \"hub\"";
+        p_.arreter(100);
+        return false;
+      }
+      LigneHub h;
+      std::string e;
+      if (!lire_ligne_hub(l, h, e)) continue;
+      if (h.commande == "id" && h.a("name")) nom_ = h.valeur("name");
+      if (h.commande == "wait") break;
+    }
+    p_.ecrire("init");
+    for (;;) {
+      if (p_.lire_ligne(l, 60000) != 1) {
+        erreur = "no \"ready\" after \"init\"";
+        p_.arreter(100);
+        return false;
+      }
+      if (l == "ready" || l.rfind("ready ", 0) == 0) return true;
+    }
+  }
+
+  bool commencer(const PlateauMatch&, int, const Cadence&, std::string& erreur) override {
+    if (!p_.en_marche() && !demarrer(erreur)) return false;
+    p_.ecrire("new-game");
+    return true;
+  }
+
+  Faute jouer(const Demande& d, CoupMatch& coup, std::string& erreur) override {
+    const Cadence& c = *d.cadence;
+    std::string moves;
+    for (const CoupMatch& m : d.arbitre->coups()) {
+      if (!moves.empty()) moves += ' ';
+      moves += ecrire_coup_hub(m);
+    }
+    std::string pos = "pos pos=" + ecrire_position_hub(d.arbitre->depart());
+    if (!moves.empty()) pos += " moves=\"" + moves + "\"";
+    char niveau[128];
+    double delai;
+    if (c.profondeur > 0) {
+      std::snprintf(niveau, sizeof niveau, "level depth=%d", c.profondeur);
+      delai = 120;
+    } else if (c.temps_coup > 0) {
+      std::snprintf(niveau, sizeof niveau, "level move-time=%.3f", c.temps_coup);
+      delai = 3 * c.temps_coup + 2;
+    } else {
+      const int reste_coups = c.coups > 0 ? c.coups - d.coups_joues % c.coups : 0;
+      std::snprintf(niveau, sizeof niveau, "level moves=%d time=%.3f inc=%.3f", reste_coups, std::max(d.reste, 0.0), c.increment);
+      delai = std::max(d.reste, 0.0) * 1.5 + 2 + c.increment;
+    }
+    if (!p_.ecrire(pos) || !p_.ecrire(niveau) || !p_.ecrire("go think")) {
+      erreur = "its input is closed";
+      p_.arreter(100);
+      return Faute::plantage;
+    }
+    const long long fin = maintenant_ms() + static_cast<long long>(delai * 1000);
+    std::string l;
+    for (;;) {
+      const long long reste = fin - maintenant_ms();
+      const int r = reste > 0 ? p_.lire_ligne(l, static_cast<int>(reste)) : 0;
+      if (r < 0) {
+        erreur = "it stopped while thinking";
+        p_.arreter(100);
+        return Faute::plantage;
+      }
+      if (r == 0) {
+        erreur = "no move in " + std::to_string(static_cast<int>(delai)) + " s";
+        p_.arreter(200);  // started again for the next game
+        return Faute::temps;
+      }
+      LigneHub h;
+      std::string e;
+      if (!lire_ligne_hub(l, h, e) || h.commande != "done") continue;
+      const std::string texte = h.valeur("move");
+      if (!lire_coup_hub(texte, d.arbitre->plateau(), coup, e)) {
+        erreur = texte.empty() ? "\"done\" without a move" : e;
+        return Faute::illegal;
+      }
+      return Faute::aucune;
+    }
+  }
+
+  void fermer() {
+    if (p_.en_marche()) p_.ecrire("quit");
+    p_.arreter(2000);
+  }
+  ~JoueurHub() override { fermer(); }
+
+ private:
+  std::string commande_, nom_;
+  Processus p_;
+};
+
+// Our own engine, in this process.
+class JoueurMoteur : public Joueur {
+ public:
+  std::string nom() const override { return "Velunor"; }
+  bool commencer(const PlateauMatch&, int, const Cadence&, std::string&) override {
+    session_.livres = false;  // the openings do the varying
+    session_.nouvelle_partie();
+    return true;
+  }
+  Faute jouer(const Demande& d, CoupMatch& coup, std::string& erreur) override {
+    const Cadence& c = *d.cadence;
+    FenetreSession f;
+    if (c.profondeur > 0) f.limites.profondeur = c.profondeur;
+    else if (c.temps_coup > 0) f.limites.secondes = c.temps_coup * 0.97;
+    else f.limites.secondes = budget_coup(d.reste, c.coups > 0 ? c.coups - d.coups_joues % c.coups : 0, c.increment);
+    session_.poser(d.arbitre->depart(), d.arbitre->coups());
+    const ResultatRecherche r = session_.chercher(f);
+    if (!r.trouve) {
+      erreur = "no move";
+      return Faute::illegal;
+    }
+    coup = r.coup;
+    return Faute::aucune;
+  }
+
+ private:
+  SessionMoteur session_;
+};
+
+// The program behind a DamExchange server: we are the initiator.
+class JoueurDxp : public Joueur {
+ public:
+  JoueurDxp(std::string hote, int port, int minutes, int coups)
+      : hote_(std::move(hote)), port_(port), minutes_(minutes), coups_(coups) {}
+  std::string nom() const override { return nom_; }
+
+  bool joindre(std::string& erreur) {
+    if (canal_->ouvert()) return true;
+    const int fd = connecter(hote_, port_, 10000, erreur);
+    if (fd < 0) return false;
+    canal_ = std::make_unique<CanalDxp>(fd);
+    return true;
+  }
+
+  bool commencer(const PlateauMatch& depart, int couleur, const Cadence&, std::string& erreur) override {
+    if (!joindre(erreur)) return false;
+    MessageDxp r;
+    r.type = 'R';
+    r.nom = "Velunor";
+    r.couleur_suiveur = couleur == 0 ? 'W' : 'Z';
+    r.minutes = minutes_;
+    r.coups = coups_;
+    r.depart_normal = depart == plateau_depart();
+    r.plateau = depart;
+    en_partie_ = false;
+    if (!canal_->envoyer(ecrire_message_dxp(r))) {
+      erreur = "connection lost";
+      canal_->fermer();
+      return false;
+    }
+    MessageDxp m;
+    if (!attendre(m, 30000, erreur)) return false;
+    if (m.type != 'A') {
+      erreur = std::string("expected GAMEACC, got message ") + m.type;
+      canal_->fermer();
+      return false;
+    }
+    nom_ = m.nom.empty() ? "DXP " + hote_ : m.nom;
+    if (m.code != 0) {
+      erreur = "the server refused the game (code " + std::to_string(m.code) + ")";
+      return false;
+    }
+    en_partie_ = true;
+    return true;
+  }
+
+  Faute jouer(const Demande& d, CoupMatch& coup, std::string& erreur) override {
+    if (!canal_->ouvert()) {
+      erreur = "connection lost";
+      return Faute::plantage;
+    }
+    const double delai = d.cadence->temps_coup > 0 ? 3 * d.cadence->temps_coup + 5 : std::max(d.reste, 0.0) * 1.5 + 10;
+    MessageDxp m;
+    for (;;) {
+      if (!attendre(m, static_cast<int>(delai * 1000), erreur)) return erreur.rfind("no message", 0) == 0 ? Faute::temps : Faute::plantage;
+      if (m.type == 'B') {  // take-backs are refused
+        canal_->envoyer("K1");
+        continue;
+      }
+      break;
+    }
+    if (m.type == 'E') {
+      en_partie_ = false;
+      canal_->envoyer("E00");
+      erreur = "it ended the game (reason " + std::to_string(m.code) + ")";
+      return Faute::refus;
+    }
+    if (m.type != 'M') {
+      erreur = std::string("expected a move, got message ") + m.type;
+      return Faute::illegal;
+    }
+    if (!coup_dxp(m, d.arbitre->plateau(), coup, erreur)) return Faute::illegal;
+    return Faute::aucune;
+  }
+
+  void coup_adverse(const CoupMatch& c, int secondes) override {
+    if (canal_ && canal_->ouvert() && en_partie_) canal_->envoyer(ecrire_message_dxp(message_coup(c, secondes)));
+  }
+
+  void terminer(Issue issue, bool derniere) override {
+    if (!canal_ || !canal_->ouvert()) return;
+    if (en_partie_) {
+      // From our side: the server plays the other colour.
+      const char raison = issue == Issue::nulle ? '2' : '0';
+      canal_->envoyer(std::string("E") + raison + (derniere ? '1' : '0'));
+      MessageDxp m;
+      std::string erreur;
+      for (int k = 0; k < 20; ++k) {
+        if (!attendre(m, 10000, erreur) || m.type == 'E') break;
+      }
+      en_partie_ = false;
+    }
+    if (derniere) canal_->fermer();
+  }
+
+ private:
+  // The next message but chats; false with a reason (the connection closed on garbage).
+  bool attendre(MessageDxp& m, int delai_ms, std::string& erreur) {
+    const long long fin = maintenant_ms() + delai_ms;
+    for (;;) {
+      std::string t;
+      const long long reste = fin - maintenant_ms();
+      const int r = reste > 0 ? canal_->recevoir(t, static_cast<int>(reste), erreur) : 0;
+      if (r == 0) {
+        erreur = "no message in " + std::to_string(delai_ms / 1000) + " s";
+        return false;
+      }
+      if (r < 0) {
+        canal_->fermer();
+        return false;
+      }
+      if (!lire_message_dxp(t, m, erreur)) {
+        erreur = "bad message: " + erreur;
+        canal_->fermer();
+        return false;
+      }
+      if (m.type != 'C') return true;
+    }
+  }
+
+  std::string hote_;
+  int port_, minutes_, coups_;
+  std::string nom_ = "DXP server";
+  std::unique_ptr<CanalDxp> canal_ = std::make_unique<CanalDxp>();
+  bool en_partie_ = false;
+};
+
+struct Fautes {
+  int illegaux = 0, plantages = 0, temps = 0, refus = 0;
+};
+
+int cmd_match(const Arguments& arguments) {
+  Arguments args = arguments;
+  std::string v;
+  std::vector<std::string> moteurs;
+  while (prendre_valeur(args, "--engine", v)) moteurs.push_back(v);
+  std::string dxp;
+  const bool par_dxp = prendre_valeur(args, "--dxp", dxp);
+  long parties = 2, minutes = 5, coups_dxp = 0, profondeur = 0;
+  Cadence cadence;
+  const auto reel = [&](const char* nom, double min, double max, double& x) {
+    if (!prendre_valeur(args, nom, v)) return true;
+    return lire_nombre_hub(v, min, max, x) || !erreur_usage(std::string(nom) + " takes a number from " +
+                                                            std::to_string(static_cast<int>(min)) + " to " +
+                                                            std::to_string(static_cast<long>(max)));
+  };
+  if (prendre_valeur(args, "--games", v) && !lire_entier(v, 1, 100000, parties)) return erreur_usage("--games takes 1 to 100000");
+  if (prendre_valeur(args, "--depth", v) && !lire_entier(v, 1, 30, profondeur)) return erreur_usage("--depth takes 1 to 30");
+  if (prendre_valeur(args, "--minutes", v) && !lire_entier(v, 1, 999, minutes)) return erreur_usage("--minutes takes 1 to 999");
+  if (!reel("--move-time", 0.001, 3600, cadence.temps_coup) || !reel("--time", 0.01, 1e6, cadence.temps) ||
+      !reel("--inc", 0, 3600, cadence.increment))
+    return 2;
+  cadence.profondeur = static_cast<int>(profondeur);
+  std::string fichier_pdn = "match.pdn", fichier_ouvertures = chemin_programme("ouvertures_match.txt");
+  prendre_valeur(args, "--pdn", fichier_pdn);
+  const bool ouvertures_donnees = prendre_valeur(args, "--openings", fichier_ouvertures);
+  const bool depart = prendre_drapeau(args, "--start");
+  if (prendre_valeur(args, "--moves", v) && !lire_entier(v, 0, 999, coups_dxp)) return erreur_usage("--moves takes 0 to 999");
+  cadence.coups = static_cast<int>(coups_dxp);
+  if (!args.empty()) return erreur_usage("unexpected argument \"" + args[0] + "\"");
+  if (par_dxp ? !moteurs.empty() : moteurs.size() != 2) return erreur_usage("match takes two --engine or one --dxp HOST:PORT");
+  std::string hote;
+  int port = 0;
+  if (par_dxp && !lire_hote_port(dxp, hote, port)) return erreur_usage("--dxp takes HOST:PORT");
+  if (par_dxp) {
+    // Both sides have the game's minutes; our own engine may be told to move faster.
+    cadence.temps = static_cast<double>(minutes) * 60.0;
+    cadence.pendule = true;
+  } else if (cadence.profondeur == 0 && cadence.temps_coup == 0 && cadence.temps == 0) {
+    cadence.temps_coup = 0.5;
+  } else if (cadence.profondeur == 0 && cadence.temps_coup == 0) {
+    cadence.pendule = true;
+    cadence.periodes = cadence.coups > 0;
+  }
+
+  std::vector<PlateauMatch> ouvertures{plateau_depart()};
+  if (!depart) {
+    std::string texte, erreur;
+    if (!lire_fichier(fichier_ouvertures, texte)) {
+      if (ouvertures_donnees) return erreur_usage("cannot read " + fichier_ouvertures);
+    } else if (!lire_ouvertures(texte, ouvertures, erreur)) {
+      return erreur_usage(fichier_ouvertures + ": " + erreur);
+    }
+  }
+  signal(SIGPIPE, SIG_IGN);  // a dead engine must not take the runner with it
+
+  std::unique_ptr<Joueur> a, b;
+  if (par_dxp) {
+    a = std::make_unique<JoueurMoteur>();
+    auto d = std::make_unique<JoueurDxp>(hote, port, static_cast<int>(minutes), static_cast<int>(coups_dxp));
+    std::string erreur;
+    if (!d->joindre(erreur)) return erreur_usage(erreur);
+    b = std::move(d);
+  } else {
+    auto ha = std::make_unique<JoueurHub>(moteurs[0]), hb = std::make_unique<JoueurHub>(moteurs[1]);
+    std::string erreur;
+    if (!ha->demarrer(erreur)) return erreur_usage("first engine: " + erreur);
+    if (!hb->demarrer(erreur)) return erreur_usage("second engine: " + erreur);
+    a = std::move(ha);
+    b = std::move(hb);
+  }
+
+  std::ofstream pdn(fichier_pdn, std::ios::binary | std::ios::trunc);
+  if (!pdn) return erreur_usage("cannot write " + fichier_pdn);
+  Bilan bilan;
+  Fautes fautes[2];
+  for (long g = 0; g < parties; ++g) {
+    const PlateauMatch& ouverture = ouvertures[static_cast<size_t>(g / 2) % ouvertures.size()];
+    Joueur* j[2] = {a.get(), b.get()};  // by colour
+    if (g % 2 == 1) std::swap(j[0], j[1]);
+    const int indice_a = g % 2 == 0 ? 0 : 1;  // the colour of the first engine
+    std::string erreur;
+    Arbitre arbitre;
+    arbitre.commencer(ouverture);
+    bool refuse = false;
+    for (int c = 0; c < 2; ++c)
+      if (!j[c]->commencer(ouverture, c, cadence, erreur)) {
+        std::fprintf(stderr, "velunor-cli: match: game %ld: %s: %s\n", g + 1, j[c]->nom().c_str(), erreur.c_str());
+        refuse = true;
+      }
+    if (refuse && par_dxp) {
+      std::fprintf(stderr, "velunor-cli: match: the DXP server cannot play; match stopped\n");
+      break;
+    }
+    double reste[2] = {cadence.temps, cadence.temps};
+    int joues[2] = {0, 0};
+    Issue issue = arbitre.issue();
+    std::string raison = arbitre.raison();
+    while (issue == Issue::en_cours && !refuse) {
+      const int camp = arbitre.plateau().camp;
+      Demande d{&arbitre, &cadence, reste[camp], joues[camp]};
+      CoupMatch coup;
+      const long long t0 = maintenant_ms();
+      Faute f = j[camp]->jouer(d, coup, erreur);
+      const double s = static_cast<double>(maintenant_ms() - t0) / 1000.0;
+      if (f == Faute::aucune) {
+        // Overrunning by far: three times the move time, or a tenth of the game's time past the clock.
+        if (!cadence.pendule && cadence.temps_coup > 0 && cadence.profondeur == 0 && s > 3 * cadence.temps_coup + 1) {
+          f = Faute::temps;
+          erreur = "took " + std::to_string(s) + " s";
+        }
+        if (cadence.pendule) {
+          reste[camp] -= s;
+          if (reste[camp] < -(1 + 0.1 * cadence.temps)) {
+            f = Faute::temps;
+            erreur = "its clock ran out";
+          }
+          reste[camp] += cadence.increment;
+          if (cadence.periodes && (joues[camp] + 1) % cadence.coups == 0) reste[camp] += cadence.temps;
+        }
+      }
+      if (f != Faute::aucune) {
+        Fautes& fa = fautes[camp == indice_a ? 0 : 1];
+        if (f == Faute::illegal) ++fa.illegaux;
+        if (f == Faute::plantage) ++fa.plantages;
+        if (f == Faute::temps) ++fa.temps;
+        if (f == Faute::refus) ++fa.refus;
+        std::fprintf(stderr, "velunor-cli: match: game %ld: %s loses (%s): %s\n", g + 1, j[camp]->nom().c_str(), texte_faute(f),
+                     erreur.c_str());
+        issue = camp == 0 ? Issue::gain_noir : Issue::gain_blanc;
+        raison = std::string(camp == 0 ? "white" : "black") + " lost by " + texte_faute(f);
+        break;
+      }
+      ++joues[camp];
+      j[1 - camp]->coup_adverse(coup, static_cast<int>(s));
+      issue = arbitre.jouer(coup);
+      raison = arbitre.raison();
+    }
+    if (refuse) issue = Issue::en_cours;
+    const bool derniere = g + 1 == parties;
+    j[0]->terminer(issue, derniere);
+    j[1]->terminer(issue, derniere);
+
+    PartiePdn p;
+    p.evenement = "velunor-cli match";
+    p.blanc = j[0]->nom();
+    p.noir = j[1]->nom();
+    p.resultat = issue == Issue::gain_blanc ? "2-0" : issue == Issue::gain_noir ? "0-2" : issue == Issue::nulle ? "1-1" : "*";
+    p.depart = arbitre.depart();
+    p.coups = arbitre.coups();
+    std::string texte = ecrire_pdn(p), crlf;
+    for (char c : texte) {
+      if (c == '\n') crlf += '\r';
+      crlf += c;
+    }
+    pdn << crlf << std::flush;
+    if (issue == Issue::en_cours) continue;
+    const int gagnant = issue == Issue::gain_blanc ? 0 : issue == Issue::gain_noir ? 1 : -1;
+    if (gagnant < 0) ++bilan.nulles;
+    else if (gagnant == indice_a) ++bilan.gains;
+    else ++bilan.pertes;
+    std::printf("game %ld/%ld: %s - %s %s (%s, %zu half-moves); %s %.1f - %.1f %s\n", g + 1, parties, p.blanc.c_str(), p.noir.c_str(),
+                p.resultat.c_str(), raison.c_str(), p.coups.size(), a->nom().c_str(), bilan.score(),
+                bilan.parties() - bilan.score(), b->nom().c_str());
+    std::fflush(stdout);
+  }
+  for (int k = 0; k < 2; ++k) {
+    const Fautes& f = fautes[k];
+    std::printf("%s: illegal moves %d, crashes %d, time losses %d, refusals %d\n", (k == 0 ? a : b)->nom().c_str(), f.illegaux,
+                f.plantages, f.temps, f.refus);
+  }
+  std::printf("games written to %s\n", fichier_pdn.c_str());
+  std::printf("%s\n", texte_bilan(bilan).c_str());
+  return 0;
+}
+
+const bool enregistre = enregistrer_commande(
+    {"match",
+     "--engine CMD --engine CMD | --dxp HOST:PORT [--games N] [--move-time S | --depth N | --time S [--inc S] [--moves N]] "
+     "[--minutes M --moves N] [--openings FILE | --start] [--pdn FILE]: a match, the first engine's score; last line W/D/L, "
+     "score and Elo",
+     cmd_match});
+
+}  // namespace
