@@ -233,7 +233,7 @@ Surface inferno(Objet o, V3 p) {
       return s;
     }
     case PION_BLANC: return {rgb(236, 214, 170), 0.4, 40};
-    case PION_NOIR: return {rgb(18, 16, 18), 0.7, 80};
+    case PION_NOIR: return {rgb(30, 16, 14), 0.7, 80, rgb(40, 6, 0)};  // embers
     default: return {rgb(255, 80, 20), 0.8, 60, rgb(120, 30, 0)};
   }
 }
@@ -246,7 +246,7 @@ Surface grand_luxe(Objet o, V3 p) {
       const V3 nacre = {0.92 + 0.06 * std::sin(n * 12), 0.90 + 0.05 * std::sin(n * 12 + 2), 0.88 + 0.08 * std::sin(n * 12 + 4)};
       return {nacre, 0.6, 100};
     }
-    case CASE_SOMBRE: return {bois(p.x, p.y, rgb(40, 26, 22), rgb(14, 8, 8), 5.0, graine_case(p) + 62), 0.6, 100};
+    case CASE_SOMBRE: return {bois(p.x, p.y, rgb(92, 54, 38), rgb(44, 24, 18), 5.0, graine_case(p) + 62), 0.6, 100};
     case CADRE: {
       const double motif = 0.5 + 0.5 * std::sin((p.x + p.y) * 14) * std::sin((p.x - p.y) * 14);
       return {melange(rgb(170, 124, 40), rgb(236, 196, 96), motif), 0.95, 80};
@@ -595,14 +595,26 @@ uint8_t octet(double v) {
 }  // namespace
 
 void Rendu::pixel(const Pieces& pieces, int i, int j, uint8_t bgr[3]) const {
-  V3 somme{};
-  const int n = echantillons;
-  for (int a = 0; a < n; ++a)
-    for (int b = 0; b < n; ++b) {
-      const double x = i + (a + 0.5) / n, y = j + (b + 0.5) / n;
-      somme = somme + ombrer(*theme, pieces, camera.oeil(), camera.rayon(x, y));
+  // Four samples first; where they disagree (an edge, a fine grain), a finer
+  // grid is added.
+  auto echantillon = [&](double x, double y) { return ombrer(*theme, pieces, camera.oeil(), camera.rayon(x, y)); };
+  V3 somme{}, bas{1e9, 1e9, 1e9}, haut{-1e9, -1e9, -1e9};
+  for (int a = 0; a < 2; ++a)
+    for (int b = 0; b < 2; ++b) {
+      const V3 c = echantillon(i + 0.25 + 0.5 * a, j + 0.25 + 0.5 * b);
+      somme = somme + c;
+      bas = {std::min(bas.x, c.x), std::min(bas.y, c.y), std::min(bas.z, c.z)};
+      haut = {std::max(haut.x, c.x), std::max(haut.y, c.y), std::max(haut.z, c.z)};
     }
-  somme = somme * (1.0 / (n * n));
+  int total = 4;
+  const double ecart = std::max({haut.x - bas.x, haut.y - bas.y, haut.z - bas.z});
+  if (ecart > 0.02 && echantillons > 2) {
+    const int n = echantillons;
+    for (int a = 0; a < n; ++a)
+      for (int b = 0; b < n; ++b) somme = somme + echantillon(i + (a + 0.5) / n, j + (b + 0.5) / n);
+    total += n * n;
+  }
+  somme = somme * (1.0 / total);
   bgr[0] = octet(somme.z);
   bgr[1] = octet(somme.y);
   bgr[2] = octet(somme.x);
