@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <sys/wait.h>
 
 #include "display/images3d.h"
 
@@ -128,6 +129,16 @@ TEST_P(ThemeRendu, LesImagesDesCasesComposentLaPositionEntiere) {
   }
   EXPECT_LE(ecart_max, 2) << theme;
   EXPECT_LT(differents, 50) << theme;
+}
+
+TEST(Images3dGenerees, RenduEntierRefuseLesMauvaisArguments) {
+  const std::string vide(50, '0');
+  for (const std::string& arguments :
+       {" --position 9 " + vide + " x.bmp", std::string(" --position 1 0000 x.bmp"),
+        " --position 1 " + vide.substr(1) + "5 x.bmp"}) {
+    const int statut = std::system((std::string(VELUNOR_GEN_IMAGES3D) + arguments + " 2>/dev/null").c_str());
+    EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 2) << arguments;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ThemeRendu, testing::Range(1, 9));
