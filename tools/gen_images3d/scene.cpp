@@ -55,9 +55,14 @@ double fbm(double x, double y, int octaves, int graine = 0) {
 }
 
 // Colours are given as seen on screen and lit in linear light.
-V3 rgb(int r, int g, int b) {
-  return {std::pow(r / 255.0, 2.2), std::pow(g / 255.0, 2.2), std::pow(b / 255.0, 2.2)};
-}
+struct Lineaire {
+  double v[256];
+  Lineaire() {
+    for (int i = 0; i < 256; ++i) v[i] = std::pow(i / 255.0, 2.2);
+  }
+};
+const Lineaire lineaire;
+V3 rgb(int r, int g, int b) { return {lineaire.v[r & 255], lineaire.v[g & 255], lineaire.v[b & 255]}; }
 
 // Lengthwise grain, as in a plank cut along x (or y when `travers`).
 V3 bois(double x, double y, V3 clair, V3 fonce, double serre, int graine, bool travers = false) {
@@ -449,16 +454,26 @@ void pour_pieces_proches(const Pieces& pieces, V3 o, V3 d, F f) {
     }
 }
 
+// Everything but the table lies in this box.
+const Boite englobante{{-LARGEUR_CADRE, -LARGEUR_CADRE, -EPAISSEUR_DAMIER},
+                       {10 + LARGEUR_CADRE, 10 + LARGEUR_CADRE, HAUTEUR_MAX}};
+
 Impact tracer(const Pieces& pieces, V3 o, V3 d) {
   Impact h;
-  for (const Boite& b : boites) {
-    double t;
-    V3 n;
-    if (couper_boite(b, o, d, t, n) && t < h.t) {
-      h.t = t;
-      h.n = n;
-      h.p = o + d * t;
-      h.objet = CADRE;
+  double t_englobante;
+  V3 n_englobante;
+  const bool dedans = o.x > englobante.a.x && o.x < englobante.b.x && o.y > englobante.a.y &&
+                      o.y < englobante.b.y && o.z > englobante.a.z && o.z < englobante.b.z;
+  if (dedans || couper_boite(englobante, o, d, t_englobante, n_englobante)) {
+    for (const Boite& b : boites) {
+      double t;
+      V3 n;
+      if (couper_boite(b, o, d, t, n) && t < h.t) {
+        h.t = t;
+        h.n = n;
+        h.p = o + d * t;
+        h.objet = CADRE;
+      }
     }
   }
   if (h.objet == CADRE && h.n.z > 0.5 && h.p.z < 1e-6 && h.p.x > 0 && h.p.x < 10 && h.p.y > 0 && h.p.y < 10) {
@@ -480,11 +495,14 @@ Impact tracer(const Pieces& pieces, V3 o, V3 d) {
 
 bool a_l_ombre(const Pieces& pieces, V3 p) {
   const V3 d = LUMIERE;
-  for (const Boite& b : boites) {
-    double t;
-    V3 n;
-    if (couper_boite(b, p, d, t, n)) return true;
-  }
+  // Above the frame, or well inside it, the frame and the board cast nothing.
+  const bool loin_du_cadre = p.z >= HAUTEUR_CADRE || (p.z >= 0 && p.x > 0.2 && p.x < 9.8 && p.y > 0.2 && p.y < 9.8);
+  if (!loin_du_cadre)
+    for (const Boite& b : boites) {
+      double t;
+      V3 n;
+      if (couper_boite(b, p, d, t, n)) return true;
+    }
   bool ombre = false;
   pour_pieces_proches(pieces, p, d, [&](int k, uint8_t code) {
     Impact h;
@@ -579,7 +597,8 @@ V3 ombrer(const Theme& th, const Pieces& pieces, V3 o, V3 d) {
   const V3 vue = d * -1.0;
   const V3 demi = unitaire(LUMIERE + vue);
   const double spec = std::pow(std::max(0.0, dot(n, demi)), s.brillance) * s.speculaire * eclaire;
-  const double fresnel = std::pow(1 - std::max(0.0, dot(n, vue)), 4) * s.speculaire;
+  const double rasant = 1 - std::max(0.0, dot(n, vue));
+  const double fresnel = rasant * rasant * rasant * rasant * s.speculaire;
   double lumiere_table = 1;
   if (h.objet == TABLE) lumiere_table = th.eclairage_table(h.p.x, h.p.y);
   V3 c = s.albedo * (th.ambiance * (0.45 * ao) + th.lumiere * (0.85 * lambert * lumiere_table)) +
