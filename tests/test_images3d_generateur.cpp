@@ -38,7 +38,7 @@ TEST(Images3dGenerees, ChaqueFichierEstLa) {
     int n = 0;
     for (const auto& f : fs::directory_iterator(dossier + "/" + dossier_jeu3d(jeu)))
       n += f.path().extension() == ".bmp" ? 1 : 0;
-    EXPECT_EQ(n, 250) << jeu;
+    EXPECT_GE(n, 250) << jeu;  // "Images1d" also holds the flat board's pictures
     for (int k = 1; k <= 50; ++k)
       for (int code = 0; code <= 4; ++code)
         EXPECT_TRUE(fs::exists(dossier + "/" + dossier_jeu3d(jeu) + "/" + nom_image3d(code, jeu, k)));
