@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include "board/fen.h"
+#include "cli.h"
 #include "board/fichiers.h"
 #include "board/plateau.h"
 #include "engine/recherche.h"
@@ -134,37 +135,12 @@ TEST(Ouvertures, LignesRefusees) {
   EXPECT_FALSE(lire_ouvertures("W:W6:B1\n", p, e)) << "no move for white";
 }
 
-struct Sortie {
-  int statut;
-  std::string texte;
-};
-
-Sortie lancer(const std::string& arguments) {
-  const std::string commande = std::string(VELUNOR_CLI) + " " + arguments + " 2>&1";
-  FILE* p = popen(commande.c_str(), "r");
-  Sortie s{-1, ""};
-  if (!p) return s;
-  std::array<char, 4096> tampon;
-  size_t n;
-  while ((n = fread(tampon.data(), 1, tampon.size(), p)) > 0) s.texte.append(tampon.data(), n);
-  const int st = pclose(p);
-  s.statut = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return s;
-}
-
-std::string derniere_ligne(const std::string& t) {
-  std::string s = t;
-  while (!s.empty() && s.back() == '\n') s.pop_back();
-  const size_t i = s.rfind('\n');
-  return i == std::string::npos ? s : s.substr(i + 1);
-}
-
 std::string pdn_temporaire(const char* nom) { return ::testing::TempDir() + nom; }
 
 TEST(Match, NotreMoteurContreLuiMemeEnHub) {
   const std::string pdn = pdn_temporaire("hub.pdn");
   const std::string moteur = std::string("'") + VELUNOR_CLI + " hub'";
-  const Sortie s = lancer("match --engine " + moteur + " --engine " + moteur + " --games 2 --depth 2 --pdn " + pdn);
+  const SortieCli s = lancer_cli("match --engine " + moteur + " --engine " + moteur + " --games 2 --depth 2 --pdn " + pdn);
   EXPECT_EQ(s.statut, 0) << s.texte;
   EXPECT_EQ(derniere_ligne(s.texte).rfind("W/D/L ", 0), 0u) << s.texte;
   EXPECT_NE(s.texte.find("game 2/2: "), std::string::npos);
@@ -187,7 +163,7 @@ TEST(Match, ContreDesMoteursDeTest) {
                        Cas{stubs + "/charabia.sh", "charabia: illegal moves 2, crashes 0, time losses 0", "W/D/L 2/0/0"},
                        Cas{stubs + "/lent.sh", "lent: illegal moves 0, crashes 0, time losses 2", "W/D/L 2/0/0"}}) {
     const std::string moteur = std::string("'") + VELUNOR_CLI + " hub'";
-    const Sortie s = lancer("match --engine " + moteur + " --engine '" + c.moteur + "' --games 2 --move-time 0.05 --start --pdn " +
+    const SortieCli s = lancer_cli("match --engine " + moteur + " --engine '" + c.moteur + "' --games 2 --move-time 0.05 --start --pdn " +
                             pdn_temporaire("stub.pdn"));
     EXPECT_EQ(s.statut, 0) << c.moteur << s.texte;
     EXPECT_NE(s.texte.find(c.bilan), std::string::npos) << c.moteur << "\n" << s.texte;
@@ -199,7 +175,7 @@ TEST(Match, MauvaisesOptions) {
   for (const char* args : {"match", "match --engine x", "match --dxp nowhere", "match --dxp 127.0.0.1:99999",
                            "match --engine a --engine b --games 0", "match --engine a --engine b --move-time -1",
                            "match --engine a --engine b --openings /nonexistent", "match --engine true --engine b"}) {
-    const Sortie s = lancer(args);
+    const SortieCli s = lancer_cli(args);
     EXPECT_EQ(s.statut, 2) << args << ": " << s.texte;
     EXPECT_EQ(s.texte.find('\n'), s.texte.size() - 1) << args << ": " << s.texte;
   }
@@ -211,7 +187,7 @@ TEST(Match, NotreMoteurContreUnServeurDxp) {
   ASSERT_TRUE(serveur.lancer(std::string(VELUNOR_CLI) + " dxp --port 0 --idle 30 --games 2 --depth 2", e)) << e;
   ASSERT_EQ(serveur.lire_ligne(l, 20000), 1);
   const std::string port = l.substr(l.rfind(':') + 1);
-  const Sortie s = lancer("match --dxp 127.0.0.1:" + port + " --games 2 --depth 2 --minutes 1 --pdn " + pdn_temporaire("dxp.pdn"));
+  const SortieCli s = lancer_cli("match --dxp 127.0.0.1:" + port + " --games 2 --depth 2 --minutes 1 --pdn " + pdn_temporaire("dxp.pdn"));
   EXPECT_EQ(s.statut, 0) << s.texte;
   EXPECT_NE(s.texte.find("game 2/2: "), std::string::npos) << s.texte;
   EXPECT_EQ(derniere_ligne(s.texte).rfind("W/D/L ", 0), 0u) << s.texte;
