@@ -596,13 +596,13 @@ V3 ombrer(const Theme& th, const Pieces& pieces, V3 o, V3 d) {
   const double lambert = std::max(0.0, dot(n, LUMIERE)) * eclaire;
   const V3 vue = d * -1.0;
   const V3 demi = unitaire(LUMIERE + vue);
-  const double spec = std::pow(std::max(0.0, dot(n, demi)), s.brillance) * s.speculaire * eclaire;
+  const double reflet = std::pow(std::max(0.0, dot(n, demi)), s.brillance) * s.speculaire * eclaire;
   const double rasant = 1 - std::max(0.0, dot(n, vue));
   const double fresnel = rasant * rasant * rasant * rasant * s.speculaire;
   double lumiere_table = 1;
   if (h.objet == TABLE) lumiere_table = th.eclairage_table(h.p.x, h.p.y);
   V3 c = s.albedo * (th.ambiance * (0.45 * ao) + th.lumiere * (0.85 * lambert * lumiere_table)) +
-         th.lumiere * (spec * 0.9 * lumiere_table) + th.ambiance * (0.35 * fresnel * ao) + s.emission;
+         th.lumiere * (reflet * 0.9 * lumiere_table) + th.ambiance * (0.35 * fresnel * ao) + s.emission;
   return c;
 }
 
