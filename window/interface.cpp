@@ -85,8 +85,6 @@ void TForm1::liste_partie_selectionner(int rang) {
 void TForm1::afficher_pendules() {
   afficher_pendule(0);
   afficher_pendule(1);
-  afficher_pendule3d(0);
-  afficher_pendule3d(1);
 }
 
 void TForm1::replacer_pendules() {

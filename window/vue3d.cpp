@@ -67,17 +67,17 @@ void TForm1::construire_vue3d() {
     p->setObjectName(nom);
     p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     p->setAutoFillBackground(true);
-    p->setGeometry(620, haut, 160, 64);
+    p->setGeometry(650, haut, 132, 64);
     joueur = new QLabel(p);
-    joueur->setGeometry(6, 2, 150, 18);
+    joueur->setGeometry(6, 2, 122, 18);
     temps = new QLabel("0:00", p);
     temps->setFont(grand);
-    temps->setGeometry(6, 24, 80, 34);
+    temps->setGeometry(6, 24, 76, 34);
     compteur = new QLabel(" 20", p);
     compteur->setObjectName(n_compteur);
     compteur->setFont(grand);
     compteur->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    compteur->setGeometry(90, 24, 62, 34);
+    compteur->setGeometry(80, 24, 46, 34);
     return p;
   };
   Horlogenoir3d = pendule("Horlogenoir3d", 56, Nom_noir3d, Pendule_noir3d, Nbn3d, "Nbn3d");
@@ -87,7 +87,7 @@ void TForm1::construire_vue3d() {
   Nbcoups3d->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Nbcoups3d->setAutoFillBackground(true);
   Nbcoups3d->setAlignment(Qt::AlignCenter);
-  Nbcoups3d->setGeometry(620, 262, 160, 24);
+  Nbcoups3d->setGeometry(650, 262, 132, 24);
   Panel10->hide();
 }
 
