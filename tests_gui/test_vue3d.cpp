@@ -151,7 +151,7 @@ TEST(Vue3D, UnClicHorsDesCasesArreteLaRechercheSansNommerDeCase) {
   g.calme(20000);
   EXPECT_TRUE(pendant);
   EXPECT_EQ(demi_coup, 2);
-  EXPECT_LT(t.elapsed(), 10000);
+  EXPECT_LT(t.elapsed(), 2500);
   EXPECT_EQ(piece_en_main, 0);
   EXPECT_EQ(clic_en_attente, 0);
 }
@@ -206,24 +206,59 @@ TEST(Vue3D, ChangerDeThemeEtCeQuIlRecharge) {
   EXPECT_EQ(g.f->action("Damier2D1")->text(), "Damier 2D jaune");
 }
 
-TEST(Vue3D, UnThemeSansSonImageOuvreClassique) {
-  // A program folder where everything but Ipanema's board picture is present.
+// The program folder seen through links, without one of its entries, for the
+// life of the object.
+struct DossierSans {
   QTemporaryDir dossier;
-  ASSERT_TRUE(dossier.isValid());
-  const std::string ancien = repertoire_programme;
-  namespace fs = std::filesystem;
-  for (const auto& e : fs::directory_iterator(ancien))
-    if (e.path().filename() != "damier5d.bmp")
-      fs::create_symlink(e.path(), fs::path(dossier.path().toStdString()) / e.path().filename());
-  repertoire_programme = dossier.path().toStdString();
-  {
-    PartieGui g(true, "SpeedButton16");
-    EXPECT_FALSE(g.f->action("Damier3D5")->isEnabled());
-    EXPECT_TRUE(g.f->action("Damier3D6")->isEnabled());
-    EXPECT_TRUE(g.f->coche("Damier3D1"));
-    EXPECT_EQ(theme3d, 1);
+  std::string ancien = repertoire_programme;
+  explicit DossierSans(const char* absent) {
+    namespace fs = std::filesystem;
+    for (const auto& e : fs::directory_iterator(ancien))
+      if (e.path().filename() != absent)
+        fs::create_symlink(e.path(), fs::path(dossier.path().toStdString()) / e.path().filename());
+    repertoire_programme = dossier.path().toStdString();
   }
-  repertoire_programme = ancien;
+  ~DossierSans() { repertoire_programme = ancien; }
+};
+
+TEST(Vue3D, UnThemeSansSonImageOuvreClassique) {
+  DossierSans sans("damier5d.bmp");
+  PartieGui g(true, "SpeedButton16");
+  EXPECT_FALSE(g.f->action("Damier3D5")->isEnabled());
+  EXPECT_TRUE(g.f->action("Damier3D6")->isEnabled());
+  EXPECT_TRUE(g.f->action("Damier3D1")->isEnabled());
+  EXPECT_TRUE(g.f->coche("Damier3D1"));
+  EXPECT_EQ(theme3d, 1);
+}
+
+TEST(Vue3D, UnJeuDePiecesIncompletArreteLeChoix) {
+  DossierSans sans("Images4d");
+  PartieGui g(true, "SpeedButton7");
+  const long fonds = g.f->chargements_fonds();
+  g.declencher("Damier3D4");  // Copacabana's pieces are missing: its board is not loaded
+  EXPECT_EQ(theme3d, 1);
+  EXPECT_EQ(g.f->chargements_fonds(), fonds);
+  // Classique still works, with its own set again.
+  g.declencher("Damier3D1");
+  EXPECT_EQ(theme3d, 1);
+  EXPECT_TRUE(montre_slot(*g.f, PION_NOIR, 1, 1));
+}
+
+TEST(Vue3D, ChaqueBoutonOuvreSonTheme) {
+  const struct { const char* bouton; const char* item; int theme; } cas[] = {
+      {"SpeedButton7", "Damier3D1", 1},  {"SpeedButton8", "Damier3D2", 2},  {"SpeedButton9", "Damier3D3", 3},
+      {"SpeedButton15", "Damier3D4", 4}, {"SpeedButton16", "Damier3D5", 5}, {"SpeedButton17", "Damier3D6", 6},
+      {"SpeedButton18", "Damier3D7", 7}, {"SpeedButton19", "Damier3D8", 8}, {"SpeedButton6", "Damier2D1", 0}};
+  for (const auto& c : cas) {
+    theme3d = 0;
+    PartieGui g(true, c.bouton);
+    EXPECT_TRUE(g.f->coche(c.item)) << c.bouton;
+    EXPECT_EQ(theme3d, c.theme) << c.bouton;
+    EXPECT_EQ(g.f->vue3d_visible(), c.theme != 0) << c.bouton;
+    if (c.theme != 0) {
+      EXPECT_TRUE(montre_slot(*g.f, PION_BLANC, jeu_du_theme(c.theme), 31)) << c.bouton;
+    }
+  }
 }
 
 TEST(Vue3D, JeuEnAveugleAvecNuit) {

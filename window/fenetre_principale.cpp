@@ -638,6 +638,7 @@ void TForm1::Introduction() {
   if (!dessin_.images_chargees() && !dessin_.charger_images(manquant))
     message("Erreur", utf8_vers_cp1252("Impossible d'ouvrir ce fichier : " + manquant.toStdString()));
   Panel10->show();
+  theme3d = 0;  // no piece set is loaded yet
   verifier_themes();
   remplir();
   std::memcpy(damier_sauve, Damier, sizeof damier_sauve);
