@@ -669,17 +669,15 @@ void TForm1::demarrer(int theme) {
   Introduction();
   Intro->hide();
   menuBar()->show();
-  static void (TForm1::*const choix[9])() = {&TForm1::Damier2D1Click, &TForm1::Damier3D1Click, &TForm1::Damier3D2Click,
-                                             &TForm1::Damier3D3Click, &TForm1::Damier3D4Click, &TForm1::Damier3D5Click,
-                                             &TForm1::Damier3D6Click, &TForm1::Damier3D7Click, &TForm1::Damier3D8Click};
   if (theme < 0 || theme > 8) theme = 0;
   static const char* const items[9] = {"Damier2D1", "Damier3D1", "Damier3D2", "Damier3D3", "Damier3D4",
                                        "Damier3D5", "Damier3D6", "Damier3D7", "Damier3D8"};
   if (theme <= 2) {
     charge3d();
-    (this->*choix[theme])();
+    if (theme == 0) Damier2D1Click();
+    else choisir_theme3d(theme);
   } else if (QAction* a = action(items[theme]); a && a->isEnabled()) {
-    (this->*choix[theme])();
+    choisir_theme3d(theme);
   } else {
     // A theme whose board picture is missing opens Classique.
     charge3d();
