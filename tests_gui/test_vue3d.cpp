@@ -328,3 +328,21 @@ TEST(Vue3D, EditerLImageSauveLeDamier3D) {
   ASSERT_TRUE(relu.load(chemin, "BMP"));
   EXPECT_EQ(relu.convertToFormat(QImage::Format_RGB32), g.f->Image5->picture());
 }
+
+TEST(Vue3D, LesBoutonsDuPanneau3DReculentEtAvancent) {
+  PartieGui g(true, "SpeedButton7");
+  cliquer3d(g, 32);
+  cliquer3d(g, 28);
+  ASSERT_EQ(demi_coup, 2);
+  QTest::mouseClick(g.f->findChild<QToolButton*>("SpeedButton1_3d"), Qt::LeftButton);
+  g.calme();
+  EXPECT_EQ(demi_coup, 1);
+  EXPECT_TRUE(montre_slot(*g.f, VIDE, 1, Partie[2].vers) || Partie[2].vers == 0);
+  QTest::mouseClick(g.f->findChild<QToolButton*>("SpeedButton2_3d"), Qt::LeftButton);
+  g.calme();
+  EXPECT_EQ(demi_coup, 2);
+  QTest::mouseClick(g.f->findChild<QToolButton*>("SpeedButton3_3d"), Qt::LeftButton);
+  EXPECT_EQ(damier_inverse, 1);
+  QTest::mouseClick(g.f->findChild<QToolButton*>("SpeedButton3_3d"), Qt::LeftButton);
+  EXPECT_EQ(damier_inverse, 0);
+}

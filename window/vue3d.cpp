@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolButton>
 #include <fstream>
 
 #include "board/etat_global.h"
@@ -88,6 +89,31 @@ void TForm1::construire_vue3d() {
   Nbcoups3d->setAutoFillBackground(true);
   Nbcoups3d->setAlignment(Qt::AlignCenter);
   Nbcoups3d->setGeometry(650, 262, 132, 24);
+
+  // The picture covers the flat board's buttons: the same ones beside it.
+  const struct { const char* nom; const char* texte; const char* bulle; void (TForm1::*f)(); } boutons[] = {
+      {"SpeedButton4_3d", "|◀", "Revenir au début", &TForm1::revenir_debut},
+      {"SpeedButton1_3d", "◀", "Reculer d'un coup", &TForm1::reprise},
+      {"SpeedButton2_3d", "▶", "Avancer d'un coup", &TForm1::avancer},
+      {"SpeedButton5_3d", "▶|", "Aller à la fin", &TForm1::Aller_fin},
+      {"SpeedButton3_3d", "⇅", "Inverser le damier", &TForm1::Inverser}};
+  int x = 650;
+  for (const auto& b : boutons) {
+    auto* bouton = new QToolButton(Panel10);
+    bouton->setObjectName(b.nom);
+    bouton->setText(u(b.texte));
+    bouton->setToolTip(u(b.bulle));
+    bouton->setGeometry(x, 300, 26, 26);
+    const auto f = b.f;
+    QObject::connect(bouton, &QToolButton::clicked, this, [this, f] {
+      (this->*f)();
+      planifier_tour();
+    });
+    x += 26;
+  }
+  auto* nul = new Panneau("Proposernul3d", u("Proposer nul"), Panel10);
+  nul->setGeometry(650, 332, 132, 24);
+  nul->sur_clic = [this] { apres_recherche([this] { ProposernulClick(); }, false); };
   Panel10->hide();
 }
 
