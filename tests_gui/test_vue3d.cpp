@@ -346,3 +346,26 @@ TEST(Vue3D, LesBoutonsDuPanneau3DReculentEtAvancent) {
   QTest::mouseClick(g.f->findChild<QToolButton*>("SpeedButton3_3d"), Qt::LeftButton);
   EXPECT_EQ(damier_inverse, 0);
 }
+
+// Not a check: pictures of every theme after a few moves, for a person to look
+// at, when VELUNOR_CAPTURES names a folder.
+TEST(Capture, Themes3D) {
+  const QString dossier = qEnvironmentVariable("VELUNOR_CAPTURES");
+  if (dossier.isEmpty()) GTEST_SKIP();
+  QDir().mkpath(dossier);
+  PartieGui g(true, "SpeedButton7");
+  cliquer3d(g, 32);
+  cliquer3d(g, 28);
+  cliquer3d(g, 34);
+  cliquer3d(g, 30);
+  const char* const items[8] = {"Damier3D1", "Damier3D2", "Damier3D3", "Damier3D4",
+                                "Damier3D5", "Damier3D6", "Damier3D7", "Damier3D8"};
+  for (int n = 0; n < 8; ++n) {
+    g.declencher(items[n]);
+    QApplication::processEvents();
+    g.f->grab().save(dossier + QString("/theme%1.png").arg(n + 1));
+  }
+  g.declencher("Numroterlescase1");
+  g.declencher("Inverserdamier1");
+  g.f->grab().save(dossier + "/theme8_inverse_numeros.png");
+}
