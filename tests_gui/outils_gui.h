@@ -20,16 +20,17 @@
 #include "window/etat_fenetre.h"
 #include "window/tform1.h"
 
-// A window with a game started on the flat board; the computer plays at once
+// A window with a game started on the flat board (or the given theme); the computer plays at once
 // (level 1), thinks not on the human's time and shows captures without pauses.
 struct PartieGui {
   std::unique_ptr<TForm1> f;
 
-  explicit PartieGui(bool rapide = true) {
+  // `bouton` is the board button of the introduction panel that starts the game.
+  explicit PartieGui(bool rapide = true, const char* bouton = "SpeedButton6") {
     quitter_boucle = 0;
     f = std::make_unique<TForm1>();
     f->show();
-    QTest::mouseClick(f->findChild<QWidget*>("SpeedButton6"), Qt::LeftButton);
+    QTest::mouseClick(f->findChild<QWidget*>(bouton), Qt::LeftButton);
     // The computer searches every move instead of drawing from its books, so
     // that its replies are the same every run.
     bibliotheques_actives = 0;

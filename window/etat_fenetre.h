@@ -13,6 +13,9 @@ inline uint8_t quitter_boucle;           // the main loop ends and the program w
 inline uint8_t session_apprentissage;    // a learning session runs
 inline uint8_t saisie_position;          // position set-up is on
 
+// The 3D theme whose piece set is loaded (0 until one is chosen).
+inline int8_t theme3d;
+
 // Move entry, kept between clicks.
 inline int16_t piece_en_main;            // code of the selected piece, 0 none
 inline uint8_t chemin_clic[MAX_PRISES + 1];  // [0] selected square, [k] k-th landing square accepted

@@ -140,9 +140,10 @@ void TForm1::construire_menus() {
   m->addSeparator();
   // Game files, printing, set-up and text files come with their own features.
   for (auto [nom, texte, touche] : {std::tuple{"Sauver1", "Sauver", "Ctrl+S"}, {"Ouvrir1", "Ouvrir", "Ctrl+O"},
-                                    {"Imprimer1", "Imprimer", ""}, {"Installeruneposition1", "Installer une position", "Ctrl+I"},
-                                    {"Editerlimagefichierbmp1", "Editer l'image (fichier Bitmap)", "Ctrl+E"}})
+                                    {"Imprimer1", "Imprimer", ""}, {"Installeruneposition1", "Installer une position", "Ctrl+I"}})
     ajouter_action(m, nom, u(texte), QKeySequence(touche))->setEnabled(false);
+  relier(ajouter_action(m, "Editerlimagefichierbmp1", u("Editer l'image (fichier Bitmap)"), QKeySequence("Ctrl+E")),
+         [this] { Editerlimagefichierbmp1Click(); });
   m->addSeparator();
   relier(ajouter_action(m, "Quitter1", u("Quitter"), QKeySequence("Alt+X")), [this] { quitter(); });
 
@@ -153,12 +154,22 @@ void TForm1::construire_menus() {
   relier(ajouter_action(m, "Allerlafin1", u("Aller à la fin"), QKeySequence("Ctrl+F2")), [this] { Aller_fin(); });
 
   m = ajouter_menu(nullptr, "Affichage1", u("&Affichage"));
-  relier(ajouter_action(m, "Damier2D1", u("Damier 2D"), {}, true, true), [this] { Damier2D1Click(); });
-  // The 3D themes come with the 3D view.
-  for (auto [nom, texte] : {std::pair{"Damier3D1", "Classique"}, {"Damier3D4", "Copacabana"}, {"Damier3D2", "Nuit"},
-                            {"Damier3D3", "Luxe"}, {"Damier3D5", "Ipanema"}, {"Damier3D6", "Inferno"},
-                            {"Damier3D7", "Grand luxe"}, {"Damier3D8", "Salvador da Bahia"}})
-    ajouter_action(m, nom, u(texte), {}, true)->setEnabled(false);
+  relier(ajouter_action(m, "Damier2D1", u("Damier 2D jaune"), {}, true), [this] { Damier2D1Click(); });
+  const struct { const char* nom; const char* texte; void (TForm1::*choix)(); } vues[] = {
+      {"Damier3D1", "Classique", &TForm1::Damier3D1Click},   {"Damier3D4", "Copacabana", &TForm1::Damier3D4Click},
+      {"Damier3D2", "Nuit", &TForm1::Damier3D2Click},        {"Damier3D3", "Luxe", &TForm1::Damier3D3Click},
+      {"Damier3D5", "Ipanema", &TForm1::Damier3D5Click},     {"Damier3D6", "Inferno", &TForm1::Damier3D6Click},
+      {"Damier3D7", "Grand luxe", &TForm1::Damier3D7Click},  {"Damier3D9", "Nature morte à la règle du jeu", nullptr},
+      {"Damier3D8", "Salvador da Bahia", &TForm1::Damier3D8Click}};
+  for (const auto& v : vues) {
+    QAction* a = ajouter_action(m, v.nom, u(v.texte), {}, true, std::strcmp(v.nom, "Damier3D1") == 0);
+    if (v.choix) {
+      const auto choix = v.choix;
+      relier(a, [this, choix] { (this->*choix)(); });
+    } else {
+      a->setVisible(false);
+    }
+  }
   m->addSeparator();
   relier(ajouter_action(m, "Inverserdamier1", u("Inverser damier"), QKeySequence("F3")), [this] { Inverser(); });
 
@@ -365,6 +376,10 @@ void TForm1::construire() {
   };
   Onglet->addTab(Probleme0, u("Probleme"));
 
+  // The 3D view covers the board, the clocks and the tabs when it is shown;
+  // the labels and panels built after it stay above it.
+  construire_vue3d();
+
   // Under the board: the capture reminder, the level-0 excuse, the refused draw.
   QFont gras = font();
   gras.setBold(true);
@@ -558,7 +573,7 @@ void TForm1::construire_intro() {
     x += 102;
   }
 
-  // Boards: the flat board; the 3D themes open it too until the 3D view exists.
+  // Boards: the flat board and the eight 3D themes.
   const struct { const char* nom; const char* texte; } themes[] = {
       {"SpeedButton6", "Damier 2D"},  {"SpeedButton7", "Classique"},  {"SpeedButton8", "Nuit"},
       {"SpeedButton9", "Luxe"},       {"SpeedButton15", "Copacabana"}, {"SpeedButton16", "Ipanema"},
@@ -579,7 +594,7 @@ void TForm1::construire_intro() {
     ++i;
   }
   auto* notes = new QLabel(u("Choisissez la langue, puis le damier.\n"
-                             "Les damiers 3D s'ouvrent pour l'instant sur le damier 2D.\n\n"
+                             "Pour les damiers 3D, l'écran doit faire au moins 880 × 600 points.\n\n"
                              "Programme de jeu de dames international : prise majoritaire obligatoire,\n"
                              "dames volantes, les pions prennent en arrière."),
                            intro);
@@ -622,6 +637,9 @@ void TForm1::Introduction() {
   QString manquant;
   if (!dessin_.images_chargees() && !dessin_.charger_images(manquant))
     message("Erreur", utf8_vers_cp1252("Impossible d'ouvrir ce fichier : " + manquant.toStdString()));
+  Panel10->show();
+  theme3d = 0;  // no piece set is loaded yet
+  verifier_themes();
   remplir();
   std::memcpy(damier_sauve, Damier, sizeof damier_sauve);
   relancer_references();
@@ -647,12 +665,25 @@ void TForm1::Introduction() {
 }
 
 void TForm1::demarrer(int theme) {
-  (void)theme;  // every theme shows the flat board until the 3D view exists
   if (boucle_lancee_) return;
   Introduction();
   Intro->hide();
   menuBar()->show();
-  Damier2D1Click();
+  if (theme < 0 || theme > 8) theme = 0;
+  static const char* const items[9] = {"Damier2D1", "Damier3D1", "Damier3D2", "Damier3D3", "Damier3D4",
+                                       "Damier3D5", "Damier3D6", "Damier3D7", "Damier3D8"};
+  if (theme <= 2) {
+    charge3d();
+    if (theme == 0) Damier2D1Click();
+    else choisir_theme3d(theme);
+  } else if (QAction* a = action(items[theme]); a && a->isEnabled()) {
+    choisir_theme3d(theme);
+  } else {
+    // A theme whose board picture is missing opens Classique.
+    charge3d();
+    Damier3D1Click();
+  }
+  if (theme > 0) restaurer_derniere_partie();
   timer1_->start();
   boucle_lancee_ = true;
   clic_en_attente = 0;
@@ -706,6 +737,7 @@ void TForm1::tour_boucle() {
   if (ordinateur_joue) montrer_labels_prise(false);
   if (coche("Ordinateurcontreordinateur1")) ordinateur_joue = 1;
   etat_menus();
+  Nbcoups3d->setText(u("Coups : ") + QString::number(demi_coup / 2 + 1));
   const bool deux_humains = coche("Humaincontrehumain1");
   bool encore = false;
   if (!saisie_position) {
@@ -805,6 +837,7 @@ void TForm1::clic_plateau(int x, int y) {
   int s = colonne / 2 + rangee * 5 + 1;
   if (damier_inverse) s = 51 - s;
   if (s < 1 || s > 50) return;
+  if (aveugle_ && theme_coche() != 0) charger_fond(theme_coche());
   if ((colonne + rangee) % 2 == 0 || colonne >= 10 || rangee >= 10) return;
   if (!coche("Humaincontrehumain1")) std::memcpy(Damier, damier_sauve, sizeof damier_sauve);
   arret_recherche = 1;
@@ -865,12 +898,6 @@ void TForm1::Best1Click() {
     return;
   }
   for (int i = 0; i < ListBox2->count(); ++i) f << utf8_vers_cp1252(ListBox2->item(i)->text().toStdString()) << "\r\n";
-}
-
-void TForm1::Jeuenaveugle1Click() {
-  // The flat board has no blind view: only the options change.
-  if (coche("Jeuenaveugle1")) cocher("Arretrflexionparclicsouris1", false);
-  else placer_pions();
 }
 
 void TForm1::Guide1Click() {

@@ -1,11 +1,13 @@
 // What the core shows through InterfaceFenetre, and the board display calls of
 // the window: drawing, marking, counting, numbering, turning the board.
 #include <QMenuBar>
+#include <QPainter>
 
 #include "board/etat_global.h"
 #include "board/partie.h"
 #include "board/plateau.h"
 #include "board/texte.h"
+#include "display/images3d.h"
 #include "window/etat_fenetre.h"
 #include "window/tform1.h"
 
@@ -13,24 +15,39 @@ namespace {
 QString depuis_cp1252(const std::string& s) { return QString::fromStdString(cp1252_vers_utf8(s)); }
 }  // namespace
 
+// Both views are always drawn; Panel10 decides which one is seen.
 void TForm1::dessiner_case(int case_, int code) {
   dessin_.dessiner_case(case_, code);
+  dessiner_case3d(case_, code);
   zone_->update(0, 0, COTE_TOILE, COTE_TOILE);
 }
 
 void TForm1::marquer_case(int case_, uint32_t couleur) {
   dessin_.marquer_case(case_, couleur);
   zone_->update(0, 0, COTE_TOILE, COTE_TOILE);
+  // Without "Indication des mouvements" the computer's moves get no 3D dot.
+  if (!coche("Indicationdesmouvements1") && (ordinateur_joue || dans_tour_ordinateur_)) return;
+  const int k = emplacement_case(case_, damier_inverse != 0);
+  if (k == 0) return;
+  QPainter p(&Image5->picture());
+  p.setPen(Qt::black);
+  p.setBrush(Qt::white);
+  p.drawEllipse(QRect(pos3d_x[k] + 25, pos3d_y[k] + 25, 5, 5));
+  Image5->update(pos3d_x[k] + 24, pos3d_y[k] + 24, 8, 8);
 }
 
 void TForm1::placer_pions() {
   dessin_.placer_pions(menuBar()->isVisible());
+  for (int s = 1; s <= 50; ++s) dessiner_case3d(s, damier_sauve[s]);
   zone_->update();
 }
 
 void TForm1::redessiner_vides() {
   for (int s = 1; s <= 50; ++s)
-    if (Damier[s] == VIDE) dessin_.dessiner_case(s, VIDE);
+    if (Damier[s] == VIDE) {
+      dessin_.dessiner_case(s, VIDE);
+      dessiner_case3d(s, VIDE);
+    }
   zone_->update(0, 0, COTE_TOILE, COTE_TOILE);
 }
 
@@ -84,13 +101,15 @@ void TForm1::compter_pions() {
     else if (Damier[s] == PION_NOIR || Damier[s] == DAME_NOIRE) ++nb_noirs;
   }
   Nbpionsnoirs->setText(QString::asprintf(" %2d", nb_noirs));
+  Nbn3d->setText(QString::asprintf(" %2d", nb_noirs));
   Nbpionsblancs->setText(QString::asprintf(" %2d", nb_blancs));
+  Nbb3d->setText(QString::asprintf(" %2d", nb_blancs));
 }
 
 void TForm1::numerotation() {
   numeros_cases = numeros_cases ? 0 : 1;
   cocher("Numroterlescase1", numeros_cases != 0);
-  dessin_.redessiner_cases();
+  for (int s = 1; s <= 50; ++s) dessiner_case(s, damier_sauve[s]);
   zone_->update();
 }
 
@@ -100,15 +119,6 @@ void TForm1::Inverser() {
   placer_pions();
   Panel6->move(Panel6->x(), Panel6->y() == 428 ? 8 : 428);
   Panel7->move(Panel7->x(), Panel7->y() == 428 ? 8 : 428);
+  for (QFrame* p : {Horlogeblanc3d, Horlogenoir3d}) p->move(p->x(), p->y() == 448 ? 56 : 448);
   compter_pions();
-}
-
-void TForm1::Damier2D1Click() {
-  for (const char* nom : {"Damier2D1", "Damier3D1", "Damier3D2", "Damier3D3", "Damier3D4", "Damier3D5", "Damier3D6",
-                          "Damier3D7", "Damier3D8"})
-    cocher(nom, false);
-  cocher("Damier2D1", true);
-  activer("Ouvertures1", true);
-  activer("Numroterlescase1", true);
-  placer_pions();
 }

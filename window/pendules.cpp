@@ -40,6 +40,7 @@ void TForm1::afficher_pendule(int camp) {
   QLabel* secondes = camp == 1 ? secnoir : secblanc;
   minutes->setText(QString::number(m));
   secondes->setText(s < 10 ? "0" + QString::number(s) : QString::number(s));
+  afficher_pendule3d(camp);
 }
 
 void TForm1::relancer_reference(int camp) {

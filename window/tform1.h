@@ -7,6 +7,7 @@
 //   tour_ordinateur.cpp     the computer's turn
 //   entree_coup.cpp         the human's move, click by click
 //   interface.cpp           the core's display calls and the board drawing
+//   vue3d.cpp               the 3D view: themes, piece sets, clicks on the picture, blind play
 #pragma once
 #include <QCheckBox>
 #include <QFrame>
@@ -28,6 +29,20 @@
 #include "display/damier2d.h"
 
 class TForm1;
+
+// The 3D picture of the board (Image5): paints its picture and passes every
+// press to `DamierImage1Click`.
+class Image3D : public QWidget {
+ public:
+  Image3D(TForm1* f, QWidget* parent);
+  QImage& picture() { return picture_; }
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override;
+ private:
+  TForm1* form_;
+  QImage picture_;
+};
 
 // The client area: paints the board canvas and passes every press to `clic`.
 class ZoneClient : public QWidget {
@@ -112,6 +127,37 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void Damier2D1Click();
   void redessiner_vides();
 
+  // The 3D view.
+  void Damier3D1Click();
+  void Damier3D2Click();
+  void Damier3D3Click();
+  void Damier3D4Click();
+  void Damier3D5Click();
+  void Damier3D6Click();
+  void Damier3D7Click();
+  void Damier3D8Click();
+  void decocher_vues();
+  void charge3d();
+  void charge3dm();
+  void charge3da();
+  void charge3dc();
+  void charge3df();
+  void charge3d7();
+  void charge3d8();
+  bool charger_jeu3d(int jeu);         // the 250 images of a piece set; false at the first missing file
+  bool charger_fond(int theme);
+  void DamierImage1Click(int x, int y);
+  void Editerlimagefichierbmp1Click();
+  void verifier_themes();              // themes 3..8 without their board picture cannot be chosen
+  void restaurer_derniere_partie();
+  int theme_coche() const;             // the checked 3D theme, 0 for the flat board
+  bool vue3d_visible() const;
+  bool aveugle() const { return aveugle_; }
+  long chargements_jeux() const { return chargements_jeux_; }    // piece sets loaded so far
+  long chargements_fonds() const { return chargements_fonds_; }  // board pictures loaded so far
+  // Where "Editer l'image" saves; an empty answer cancels. A dialog unless replaced.
+  std::function<QString()> demander_fichier_bmp;
+
   // Clocks and levels.
   void ajouter_temps();
   void controle_temps();
@@ -174,6 +220,10 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
               *SpeedButton5 = nullptr;
   QLineEdit *Nbminutes = nullptr, *Joueur0 = nullptr, *Joueur2 = nullptr, *Joueur3 = nullptr;
   QRadioButton *Grivolat_blanc = nullptr, *Grivolat_noir = nullptr;
+  QFrame *Panel10 = nullptr, *Horlogeblanc3d = nullptr, *Horlogenoir3d = nullptr;
+  Image3D* Image5 = nullptr;
+  QLabel *Nbb3d = nullptr, *Nbn3d = nullptr, *Nbcoups3d = nullptr, *Nom_blanc3d = nullptr, *Nom_noir3d = nullptr,
+         *Pendule_blanc3d = nullptr, *Pendule_noir3d = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -184,6 +234,10 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void construire_menus();
   void construire_intro();
   void construire_panneaux();
+  void construire_vue3d();
+  void choisir_theme3d(int n);
+  void dessiner_case3d(int s, int code);
+  void afficher_pendule3d(int camp);
   QAction* ajouter_action(QMenu* m, const char* nom, const QString& texte, const QKeySequence& raccourci = {},
                           bool cochable = false, bool coche_ = false);
   QMenu* ajouter_menu(QMenu* parent, const char* nom, const QString& texte);
@@ -198,6 +252,11 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   QString texte_ordinateur_couleur() const;
 
   Damier2D dessin_;
+  QImage images3d_[5][51];             // the current piece set, by piece code and slot
+  QImage fond3d_;                      // the overlay of the current theme
+  int fond_image5_ = 0;                // theme whose board picture Image5 holds, 0 none
+  bool aveugle_ = false;
+  long chargements_jeux_ = 0, chargements_fonds_ = 0;
   ZoneClient* zone_ = nullptr;
   QTimer* timer1_ = nullptr;
   QHash<QString, QAction*> actions_;
@@ -215,6 +274,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   bool active_une_fois_ = false;
   bool termine_ = false;
   friend class ZoneClient;
+  friend class Image3D;
 };
 
 // The one main window, once built.
