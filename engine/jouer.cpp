@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "board/partie.h"
 #include "board/plateau.h"
 #include "engine/generateur.h"
 #include "engine/hachage.h"
@@ -85,4 +86,27 @@ void jouer_coup(int i) {
   }
   basculer_cles(Damier[t], t);
   etat_evaluation.case_arrivee = static_cast<uint8_t>(t);
+}
+
+bool jouer_et_noter(int de, int vers, const uint8_t* cases_prises, int nb_prises) {
+  const auto masque = [](const uint8_t* cases, int n) {
+    uint64_t m = 0;
+    for (int k = 0; k < n; ++k) m |= uint64_t{1} << (cases[k] & 63);
+    return m;
+  };
+  const uint64_t voulu = masque(cases_prises, nb_prises);
+  const int n = lister_coups(trait);
+  fixer_camp_racine(trait);
+  for (int i = 0; i < n; ++i) {
+    const Coup& c = liste(1)[i];
+    if (c.de != de || c.vers != vers || c.nb_prises != nb_prises || masque(c.prises, c.nb_prises) != voulu) continue;
+    if (demi_coup + 1 >= NB_ENTREES_PARTIE) return false;
+    etage = 1;
+    jouer_coup(i);
+    max_prises = c.nb_prises;
+    case_depart = c.de;
+    case_arrivee = c.vers;
+    return noter_demi_coup();
+  }
+  return false;
 }

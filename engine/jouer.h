@@ -22,3 +22,9 @@ void restaurer_noeud(const EtatNoeud& e);
 
 // Makes move i of the list of ply etage on Damier.
 void jouer_coup(int i);
+
+// Outside the search: plays on the board the legal move of the side to move
+// with these squares and captured squares (in any order), records it in the
+// game record and hands the move to the other side. False, with nothing
+// changed, when there is no such move or the record is full.
+bool jouer_et_noter(int de, int vers, const uint8_t* prises, int nb_prises);

@@ -26,23 +26,6 @@ CoupMatch coup_match(const Coup& c) {
   return m;
 }
 
-// Plays a legal move on the engine's board and records it.
-void jouer_et_noter(const CoupMatch& c) {
-  const int n = lister_coups(trait);
-  fixer_camp_racine(trait);
-  for (int i = 0; i < n; ++i) {
-    if (coup_match(liste(1)[i]) == c) {
-      etage = 1;
-      jouer_coup(i);
-      max_prises = c.nb_prises;
-      case_depart = c.de;
-      case_arrivee = c.vers;
-      noter_demi_coup();
-      return;
-    }
-  }
-}
-
 }  // namespace
 
 long long FenetreSession::maintenant() {
@@ -156,7 +139,7 @@ void SessionMoteur::poser(const PlateauMatch& depart, const std::vector<CoupMatc
   std::memcpy(Partie[0].damier, Damier, sizeof Partie[0].damier);
   position_ = debut;
   for (size_t k = premier; k < coups.size(); ++k) {
-    jouer_et_noter(coups[k]);
+    jouer_et_noter(coups[k].de, coups[k].vers, coups[k].prises.data(), coups[k].nb_prises);
     jouer_match(position_, coups[k]);
   }
 }

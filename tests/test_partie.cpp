@@ -24,19 +24,14 @@ class PartieTest : public ::testing::Test {
   }
   void TearDown() override { installer_fenetre(nullptr); }
 
-  // Plays the legal move from-to found in the list and records it.
+  // Plays the legal move from-to (the only one with those squares) and records it.
   void jouer(int de, int vers) {
+    poser_position(position_courante());
     const int n = lister_coups(trait);
-    fixer_camp_racine(trait);
     for (int i = 0; i < n; ++i) {
-      const Coup& c = liste(1)[i];
+      const Coup c = liste(1)[i];
       if (c.de == de && c.vers == vers) {
-        etage = 1;
-        jouer_coup(i);
-        max_prises = c.nb_prises;
-        case_depart = static_cast<uint8_t>(de);
-        case_arrivee = static_cast<uint8_t>(vers);
-        ASSERT_TRUE(noter_demi_coup());
+        ASSERT_TRUE(jouer_et_noter(de, vers, c.prises, c.nb_prises));
         return;
       }
     }
@@ -128,6 +123,28 @@ TEST_F(PartieTest, OrientationDansLaLangue) {
   remplir();
   EXPECT_EQ(f.orientation, "White:Down->Up");
   langue = 0;
+}
+
+TEST_F(PartieTest, JouerEtNoterRefuseUnCoupIllegal) {
+  const uint8_t rien[1] = {0};
+  ASSERT_TRUE(jouer_et_noter(32, 27, rien, 0));
+  EXPECT_EQ(demi_coup, 1);
+  uint8_t avant[51];
+  std::memcpy(avant, Damier, sizeof avant);
+  EXPECT_FALSE(jouer_et_noter(27, 22, rien, 0));  // a white man, black to move
+  EXPECT_EQ(std::memcmp(avant, Damier, sizeof avant), 0);
+  EXPECT_EQ(demi_coup, 1);
+}
+
+// The captured squares may be given in any order.
+TEST_F(PartieTest, JouerEtNoterTrouveLaPriseQuelQueSoitLOrdre) {
+  poser("W:W26:B12,K21,31,32");
+  const uint8_t prises[2] = {12, 21};
+  ASSERT_TRUE(jouer_et_noter(26, 8, prises, 2));
+  EXPECT_EQ(Damier[8], PION_BLANC);
+  EXPECT_EQ(Damier[12], VIDE);
+  EXPECT_EQ(Damier[21], VIDE);
+  EXPECT_EQ(Partie[1].nb_prises, 2);
 }
 
 }  // namespace

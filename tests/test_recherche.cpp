@@ -189,18 +189,7 @@ int jouer_jusqu_au_bout(const std::string& fen, int demi_coups_max) {
     const int r = reflechir(camp);
     if (r == 100) return 1 - camp;
     const Coup c = liste(1)[r == 254 ? 0 : r];
-    const int n = lister_coups(camp);
-    fixer_camp_racine(camp);
-    for (int i = 0; i < n; ++i)
-      if (coups_egaux(liste(1)[i], c)) {
-        etage = 1;
-        jouer_coup(i);
-        break;
-      }
-    max_prises = c.nb_prises;
-    case_depart = c.de;
-    case_arrivee = c.vers;
-    noter_demi_coup();
+    EXPECT_TRUE(jouer_et_noter(c.de, c.vers, c.prises, c.nb_prises));
   }
   return -1;
 }

@@ -124,24 +124,6 @@ bool choisir(Coup& coup, int& code) {
 
 std::string notation(const Coup& c) { return texte_coup(c.de, c.vers, c.nb_prises > 0); }
 
-void jouer_et_noter(const Coup& c) {
-  // The list of ply 1 may have been reordered: find the move again.
-  const int n = lister_coups(trait);
-  fixer_camp_racine(trait);
-  for (int i = 0; i < n; ++i) {
-    const Coup& m = liste(1)[i];
-    if (m.de == c.de && m.vers == c.vers && m.nb_prises == c.nb_prises && !std::memcmp(m.prises, c.prises, m.nb_prises)) {
-      etage = 1;
-      jouer_coup(i);
-      max_prises = m.nb_prises;
-      case_depart = m.de;
-      case_arrivee = m.vers;
-      noter_demi_coup();
-      return;
-    }
-  }
-}
-
 int cmd_search(const Arguments& arguments) {
   Arguments args = arguments;
   Reglage r;
@@ -198,7 +180,7 @@ int cmd_play(const Arguments& arguments) {
     partie += notation(c) + " ";
     std::printf("%3d. %s %s %d\n", demi_coup / 2 + 1, trait == 0 ? "white" : "black", notation(c).c_str(),
                 code == 254 ? 0 : score_recherche / 2);
-    jouer_et_noter(c);
+    jouer_et_noter(c.de, c.vers, c.prises, c.nb_prises);
   }
   installer_fenetre(nullptr);
   std::printf("%s\n%s%s\n", ecrire_fen(position_courante()).c_str(), partie.c_str(), resultat.c_str());
