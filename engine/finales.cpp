@@ -353,3 +353,17 @@ int32_t dame_contre_pions(int n, int couleur) {
   for (int s = 1; s <= 50; ++s) miroir[s] = Damier[51 - s] <= DAME_NOIRE ? couleur_inverse(Damier[51 - s]) : uint8_t{VIDE};
   return regles_dames_blanches(miroir, n) ? -30000 : 0;
 }
+
+BilanBase bilan_base(int t) {
+  BilanBase b;
+  uint8_t cadre[51];
+  for (int32_t i = 0; i < BASES[t].taille; ++i) {
+    if (!position_base(t, i, cadre)) continue;
+    const int8_t v = table_finale(t)[i];
+    if (v > 0) ++b.gagnes;
+    else if (v < 0) ++b.perdus;
+    else ++b.nuls;
+    if (v > b.plus_long_gain) b.plus_long_gain = v;
+  }
+  return b;
+}

@@ -103,6 +103,14 @@ int16_t score_octet(int8_t v, int p);
 int16_t lire_base(int t, int p);
 // The verdict at ply p (2..34) for the position on Damier; false: none.
 bool sonder_finales(int p, int16_t& score);
+
+// Won, drawn and lost positions of table t for its side to move, and its
+// longest win in plies; bytes that belong to no position are not counted.
+struct BilanBase {
+  long gagnes = 0, nuls = 0, perdus = 0;
+  int plus_long_gain = 0;
+};
+BilanBase bilan_base(int t);
 // Kings against men: 30000 (white wins, couleur 0) or -30000 (black wins,
 // couleur 1) when a rule applies, else 0. n: men of the side without a king.
 int32_t dame_contre_pions(int n, int couleur);

@@ -84,17 +84,9 @@ int cmd_dbstats(const Arguments& args) {
       std::printf("%-10s missing or short: no verdict for its material\n", BASES[t].nom);
       continue;
     }
-    long g = 0, n = 0, p = 0;
-    int plus_long = 0;
-    uint8_t cadre[51];
-    for (int32_t i = 0; i < BASES[t].taille; ++i) {
-      if (!position_base(t, i, cadre)) continue;
-      const int8_t v = table_finale(t)[i];
-      if (v > 0) ++g; else if (v < 0) ++p; else ++n;
-      if (v > plus_long) plus_long = v;
-    }
-    std::printf("%-10s %9ld %9ld %9ld %12d\n", BASES[t].nom, g, n, p, plus_long);
-    total += g + n + p;
+    const BilanBase b = bilan_base(t);
+    std::printf("%-10s %9ld %9ld %9ld %12d\n", BASES[t].nom, b.gagnes, b.nuls, b.perdus, b.plus_long_gain);
+    total += b.gagnes + b.nuls + b.perdus;
   }
   std::printf("positions\n%ld\n", total);
   return 0;

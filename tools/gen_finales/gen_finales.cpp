@@ -308,16 +308,8 @@ int main(int argc, char** argv) {
 
   std::printf("%-10s %9s %9s %9s %12s\n", "table", "won", "drawn", "lost", "longest win");
   for (int t = 0; t < NB_TABLES_FINALES; ++t) {
-    long g = 0, n = 0, p = 0;
-    int plus_long = 0;
-    uint8_t cadre[51];
-    for (int32_t i = 0; i < BASES[t].taille; ++i) {
-      if (!position_base(t, i, cadre)) continue;
-      const int8_t v = table_finale(t)[i];
-      if (v > 0) ++g; else if (v < 0) ++p; else ++n;
-      if (v > plus_long) plus_long = v;
-    }
-    std::printf("%-10s %9ld %9ld %9ld %12d\n", BASES[t].nom, g, n, p, plus_long);
+    const BilanBase b = bilan_base(t);
+    std::printf("%-10s %9ld %9ld %9ld %12d\n", BASES[t].nom, b.gagnes, b.nuls, b.perdus, b.plus_long_gain);
   }
   std::printf("solved in %.2f s, checked in %.2f s\n", resolution, total - resolution);
   if (fautes != 0) {
