@@ -685,3 +685,29 @@ TEST(Navigation, ReculerPendantLaRechercheAbandonneLeCoup) {
   EXPECT_EQ(damier_sauve[32], PION_BLANC);
   EXPECT_EQ(g.f->ListBox1->count(), 1);
 }
+
+// Between the computers' moves "Fichier" opens on the one item that ends the
+// mode, and its shortcut works; the other items of the menu stay off.
+TEST(OrdinateurContreOrdinateur, LeModeSArreteEntreDeuxCoups) {
+  PartieGui g;
+  QApplication::setActiveWindow(g.f.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(g.f.get()));
+  g.f->cocher("Ordinateurcontreordinateur1", true);
+  g.f->tour_boucle();  // one computer move, and the turn is over
+  ASSERT_EQ(demi_coup, 1);
+  EXPECT_TRUE(g.f->action(Item::Fichier1)->isEnabled());
+  EXPECT_TRUE(g.f->action(Item::Ordinateurcontreordinateur1)->isEnabled());
+  for (Item i : {Item::Nouveau2, Item::Humaincontrehumain1, Item::Editerlimagefichierbmp1, Item::Quitter1})
+    EXPECT_FALSE(g.f->action(i)->isEnabled()) << nom_item(i);
+  QTest::keyClick(g.f.get(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_FALSE(g.f->coche("Ordinateurcontreordinateur1"));
+  g.calme();
+  EXPECT_LE(demi_coup, 2);  // at most the move already under way
+  const int joues = demi_coup;
+  g.calme();
+  EXPECT_EQ(demi_coup, joues);
+  // Out of the mode the menu is whole again.
+  for (Item i : {Item::Nouveau2, Item::Humaincontrehumain1, Item::Editerlimagefichierbmp1, Item::Quitter1})
+    EXPECT_TRUE(g.f->action(i)->isEnabled()) << nom_item(i);
+  EXPECT_FALSE(g.f->action(Item::Sauver1)->isEnabled());
+}

@@ -29,6 +29,9 @@ void ZoneClient::paintEvent(QPaintEvent*) {
 
 void ZoneClient::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
+  // A press that a panel or control left unhandled comes up to the client
+  // area; only one on the area itself is a click on the board.
+  if (childAt(e->position().toPoint())) return;
   form_->clic(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
 }
 

@@ -62,6 +62,11 @@ void TForm1::construire_menus() {
            if (reflexion_adverse) arret_recherche = 1;
            Ordinateurcontreordinateur1Click();
          });
+  // While the computers play each other the rest of "Fichier" is off, however
+  // the mode is left. During a search the computer's turn sees to it.
+  QObject::connect(action(Item::Ordinateurcontreordinateur1), &QAction::toggled, this, [this](bool oui) {
+    if (en_recherche_ == 0) reduire_fichier(oui);
+  });
   m->addSeparator();
   // Game files, printing, set-up and text files come with their own features.
   for (auto [item, texte, touche] :
@@ -190,6 +195,19 @@ void TForm1::Ordinateur() {
   contre_ordinateur = contre_ordinateur ? 0 : 1;
   cocher(Item::Humaincontrehumain1, contre_ordinateur == 0);
   if (contre_ordinateur == 0) Panel11->setText(u("Humain contre humain"));
+}
+
+void TForm1::reduire_fichier(bool oui) {
+  if (!oui) {
+    for (QAction* a : fichier_eteints_) a->setEnabled(true);
+    fichier_eteints_.clear();
+    return;
+  }
+  for (QAction* a : menu(Item::Fichier1)->actions())
+    if (a != action(Item::Ordinateurcontreordinateur1) && !a->isSeparator() && a->isEnabled()) {
+      a->setEnabled(false);
+      if (!fichier_eteints_.contains(a)) fichier_eteints_.push_back(a);
+    }
 }
 
 void TForm1::Ordinateurcontreordinateur1Click() {

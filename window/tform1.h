@@ -272,6 +272,9 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void apres_recherche(std::function<void()> f, bool abandon);
   void executer_differes();
   void etat_menus();
+  // Computer against computer: "Fichier" keeps only the item that ends the
+  // mode; the items turned off for it come back when it ends.
+  void reduire_fichier(bool oui);
   void charger_entree(uint8_t nouveau_demi_coup);
   void terminer();
   void montrer_labels_prise(bool oui);
@@ -294,6 +297,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   QTimer* timer1_ = nullptr;
   std::array<QAction*, NB_ITEMS> items_{};
   std::array<QMenu*, NB_ITEMS> menus_{};
+  QList<QAction*> fichier_eteints_;
   std::vector<std::function<void()>> differes_;
   std::vector<std::pair<std::string, std::string>> messages_differes_;
   int en_recherche_ = 0;

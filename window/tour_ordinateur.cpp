@@ -67,7 +67,10 @@ void TForm1::jouer_ordinateur() {
                     Item::Quitter1, Item::Edition1, Item::Ouvertures1, Item::Numroterlescase1})
     activer(item, true);
   for (Item item : {Item::Sauver1, Item::Ouvrir1, Item::Imprimer1}) activer(item, false);  // no game files yet
-  activer(Item::Fichier1, !ordi_contre_ordi && etat_match != 1);
+  // Between the computers' moves "Fichier" stays open on the item that ends
+  // their game, so that the mode can always be left.
+  activer(Item::Fichier1, etat_match != 1);
+  reduire_fichier(coche(Item::Ordinateurcontreordinateur1));
   activer(Item::Joueurs1, etat_match != 1);
   activer(Item::Analyse2, etat_match != 1);
   Probleme->setEnabled(etat_match != 1);
