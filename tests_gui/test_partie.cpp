@@ -711,3 +711,47 @@ TEST(OrdinateurContreOrdinateur, LeModeSArreteEntreDeuxCoups) {
     EXPECT_TRUE(g.f->action(i)->isEnabled()) << nom_item(i);
   EXPECT_FALSE(g.f->action(Item::Sauver1)->isEnabled());
 }
+
+// The counters show the position to play from, also when the board is turned
+// while the engine thinks on the human's time over a forced capture.
+TEST(Affichage, LesCompteursPendantLaReflexionSurLeTempsAdverse) {
+  PartieGui g;
+  g.poser_position(
+      "W:W28,31,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50:"
+      "B1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,20,23");
+  g.f->cocher("Rflexionsurtempsadverse1", true);
+  int pendant = -1;
+  QString noirs, blancs;
+  QTimer::singleShot(300, [&] {
+    pendant = reflexion_adverse;
+    g.declencher("Inverserdamier1");
+    noirs = g.f->Nbpionsnoirs->text();
+    blancs = g.f->Nbpionsblancs->text();
+    arret_recherche = 1;
+  });
+  g.f->planifier_tour();
+  QElapsedTimer t;
+  t.start();
+  while (pendant < 0 && t.elapsed() < ATTENTE_MAX_MS) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  g.calme();
+  EXPECT_EQ(pendant, 1);
+  EXPECT_EQ(noirs.toStdString(), " 20");
+  EXPECT_EQ(blancs.toStdString(), " 20");
+  EXPECT_EQ(g.f->Nbn3d->text().toStdString(), " 20");
+  g.f->cocher("Rflexionsurtempsadverse1", false);
+}
+
+// At the end of a game no clock runs on; a new game starts them again.
+TEST(Pendules, LaFinDePartieArreteLesPendules) {
+  PartieGui g;
+  g.poser_position("W:W34,35:B25");
+  ASSERT_TRUE(g.f->Timer1()->isActive());
+  jouer(g, 35, 30);
+  ASSERT_EQ(resultat, 2);
+  EXPECT_FALSE(g.f->Timer1()->isActive());
+  EXPECT_FALSE(g.f->coche("Pause2"));  // not a pause the user asked for
+  g.declencher("Nouveau2");
+  QTest::mouseClick(g.f->BitBtn15, Qt::LeftButton);
+  g.calme();
+  EXPECT_TRUE(g.f->Timer1()->isActive());
+}

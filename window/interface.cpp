@@ -94,11 +94,12 @@ void TForm1::replacer_pendules() {
 
 void TForm1::afficher_orientation(const std::string& texte) { Bas_Haut->setText(depuis_cp1252(texte)); }
 
+// From the position to play from: Damier may be the board a search is working on.
 void TForm1::compter_pions() {
   nb_blancs = nb_noirs = 0;
   for (int s = 1; s <= 50; ++s) {
-    if (Damier[s] == PION_BLANC || Damier[s] == DAME_BLANCHE) ++nb_blancs;
-    else if (Damier[s] == PION_NOIR || Damier[s] == DAME_NOIRE) ++nb_noirs;
+    if (damier_sauve[s] == PION_BLANC || damier_sauve[s] == DAME_BLANCHE) ++nb_blancs;
+    else if (damier_sauve[s] == PION_NOIR || damier_sauve[s] == DAME_NOIRE) ++nb_noirs;
   }
   Nbpionsnoirs->setText(QString::asprintf(" %2d", nb_noirs));
   Nbn3d->setText(QString::asprintf(" %2d", nb_noirs));

@@ -128,6 +128,9 @@ void TForm1::fin_de_partie(int type) {
     default:
       break;
   }
+  // No clock runs on after the end; a click on the board to go on starts them
+  // again from their committed totals.
+  timer1_->stop();
   if (!session_apprentissage) {
     fin_de_parties->show();
     fin_de_parties->raise();

@@ -149,11 +149,11 @@ void TForm1::jouer_ordinateur() {
     ordinateur_joue = 0;
   }
 
+  std::memcpy(damier_sauve, Damier, sizeof damier_sauve);
   compter_pions();
   sans_reflexion_adverse = 0;
   nb_coups_legaux = static_cast<uint16_t>(lister_coups(trait));
   if (max_prises > 2) sans_reflexion_adverse = 1;
-  std::memcpy(damier_sauve, Damier, sizeof damier_sauve);
   ordinateur_joue = 0;
   if (nb_coups_legaux == 0) {
     fin_de_partie(2);
