@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QMenuBar>
+#include <set>
 
 #include "window/tform1.h"
 
@@ -30,4 +32,15 @@ TEST(Fenetre, ChaqueItemALeNomDuProgramme) {
 TEST(FenetreDeathTest, UnNomInconnuArreteLeProgramme) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(item_nomme("Niveau5"), "Niveau5");
+}
+
+// Each menu of the bar opens with its own Alt+letter.
+TEST(Fenetre, ChaqueMenuASaLettre) {
+  TForm1 f;
+  std::set<int> lettres;
+  for (QAction* a : f.menuBar()->actions()) {
+    const QKeySequence k = QKeySequence::mnemonic(a->text());
+    ASSERT_FALSE(k.isEmpty()) << a->text().toStdString();
+    EXPECT_TRUE(lettres.insert(k[0].toCombined()).second) << a->text().toStdString();
+  }
 }

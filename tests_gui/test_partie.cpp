@@ -755,3 +755,71 @@ TEST(Pendules, LaFinDePartieArreteLesPendules) {
   g.calme();
   EXPECT_TRUE(g.f->Timer1()->isActive());
 }
+
+// The root-move list follows the search's new order row by row: no move is
+// shown twice while it is rewritten, none is lost, and its longest line fits.
+TEST(Calcul, LaListeDesCoupsRacineSansDoublonNiCoupure) {
+  PartieGui g;
+  QListWidget* l = g.f->ListBox5;
+  auto coups = [&] {
+    std::vector<std::string> c;
+    for (int i = 0; i < l->count(); ++i) c.push_back(l->item(i)->text().section(' ', 0, 0).toStdString());
+    return c;
+  };
+  auto distincts = [&] {
+    auto c = coups();
+    std::sort(c.begin(), c.end());
+    return std::adjacent_find(c.begin(), c.end()) == c.end();
+  };
+  g.f->vider_racine();
+  g.f->ligne_racine(0, "32-28 :     5");
+  g.f->ligne_racine(1, "33-29 :     3");
+  g.f->ligne_racine(2, "31-27 :     1");
+  // The next iteration searches 31-27 first, then 32-28.
+  g.f->ligne_racine(0, "31-27 :     5 ?<---");
+  EXPECT_TRUE(distincts());
+  g.f->ligne_racine(0, "31-27 :     8");
+  g.f->ligne_racine(1, "32-28 :     8 ?<---");
+  EXPECT_TRUE(distincts());
+  g.f->ligne_racine(1, "32-28 :     2");
+  EXPECT_EQ(coups(), (std::vector<std::string>{"31-27", "32-28", "33-29"}));
+  EXPECT_EQ(l->item(2)->text().toStdString(), "33-29 :     3");
+
+  g.f->Onglet->setCurrentWidget(g.f->Calcul);
+  QApplication::processEvents();
+  const QString longue = "50x45 : -16000 ?<---";
+  const int marge = l->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, l) + 1;
+  EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(longue) + 2 * marge, l->viewport()->width());
+  // The engine's own lines fit beside it.
+  QListWidget* sortie = g.f->ListBox2;
+  EXPECT_LE(QFontMetrics(sortie->font()).horizontalAdvance("Noeuds/s : 12345678") + 2 * marge, sortie->viewport()->width());
+}
+
+// Between two computers the end message names the winning colour, and the
+// computer offers no draw: nobody would answer it.
+TEST(OrdinateurContreOrdinateur, LeGagnantEtLesOffresDeNul) {
+  const struct { const char* fen; const char* message; } fins[] = {{"B:W45:B35,34", "Gain des noirs"},
+                                                                  {"W:W16,17:B6", "Gain des blancs"}};
+  for (const auto& c : fins) {
+    PartieGui g;
+    g.poser_position(c.fen);
+    g.f->cocher("Ordinateurcontreordinateur1", true);
+    g.f->tour_boucle();
+    ASSERT_EQ(demi_coup, 1) << c.fen;
+    EXPECT_TRUE(g.f->fin_de_parties->isVisible()) << c.fen;
+    EXPECT_EQ(g.f->qui_gagne->text().toStdString(), c.message) << c.fen;
+  }
+  PartieGui g;
+  g.poser_position("B:WK47,37:BK4,14");
+  for (int e = 0; e <= 30; ++e) {
+    Partie[e] = Partie[0];
+    Partie[e].nb_prises = 0;
+  }
+  demi_coup = 30;
+  nb_demi_coups = 30;
+  g.f->cocher("Ordinateurcontreordinateur1", true);
+  g.f->tour_boucle();
+  ASSERT_EQ(demi_coup, 31);
+  EXPECT_FALSE(g.f->Match_nul->isVisible());
+  g.f->cocher("Ordinateurcontreordinateur1", false);
+}

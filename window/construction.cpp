@@ -1,6 +1,7 @@
 // The window's fixed layout: the board area, the clock panels, the navigation
 // buttons, the tabs, the panels that open over the board and the introduction.
 #include <QGroupBox>
+#include <QStyle>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -163,14 +164,18 @@ void TForm1::construire() {
   Calcul->setObjectName("Calcul");
   ListBox2 = new QListWidget(Calcul);
   ListBox2->setObjectName("ListBox2");
-  ListBox2->setGeometry(4, 4, 190, 178);
   ListBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ListBox2->setFont(fixe);
   ListBox5 = new QListWidget(Calcul);
   ListBox5->setObjectName("ListBox5");
-  ListBox5->setGeometry(198, 4, 142, 178);
   ListBox5->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ListBox5->setFont(fixe);
+  // The root-move list is as wide as its longest line, the engine's output
+  // takes the rest: neither cuts its lines short.
+  const int marges = 2 * (ListBox5->frameWidth() + style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListBox5) + 1);
+  const int large5 = QFontMetrics(fixe).horizontalAdvance(u("50x45 : -16000 ?<---")) + marges;
+  ListBox2->setGeometry(4, 4, 336 - large5, 178);
+  ListBox5->setGeometry(340 - large5, 4, large5, 178);
   Joue = new QPushButton(u("Arrêter le calcul"), Calcul);
   Joue->setObjectName("Joue");
   Joue->setGeometry(4, 186, 336, 26);

@@ -55,10 +55,23 @@ void TForm1::vider_calcul() { ListBox2->clear(); }
 void TForm1::ajouter_ligne_calcul(const std::string& ligne) { ListBox2->addItem(depuis_cp1252(ligne)); }
 void TForm1::vider_racine() { ListBox5->clear(); }
 
+// The search rewrites the rows in its new order, one by one: the rows below
+// the one written still hold the last order, where this move may appear again.
+// That older row takes the one being replaced, so that every move is shown once.
 void TForm1::ligne_racine(int rang, const std::string& ligne) {
   if (rang < 0) return;
-  if (rang < ListBox5->count()) ListBox5->item(rang)->setText(depuis_cp1252(ligne));
-  else ListBox5->addItem(depuis_cp1252(ligne));
+  const QString texte = depuis_cp1252(ligne);
+  if (rang >= ListBox5->count()) {
+    ListBox5->addItem(texte);
+    return;
+  }
+  const QString coup = texte.section(' ', 0, 0);
+  for (int j = rang + 1; j < ListBox5->count(); ++j)
+    if (ListBox5->item(j)->text().section(' ', 0, 0) == coup) {
+      ListBox5->item(j)->setText(ListBox5->item(rang)->text());
+      break;
+    }
+  ListBox5->item(rang)->setText(texte);
 }
 
 void TForm1::liste_partie_vider() { ListBox1->clear(); }

@@ -132,7 +132,7 @@ void TForm1::construire_menus() {
   m = ajouter_menu(nullptr, Item::Ouvertures1, u("&Paramétrage"));
   ajouter_action(m, Item::Bibliothquesactives1, u("Bibliothèques actives"), {}, true, true);
 
-  m = ajouter_menu(nullptr, Item::Analyse2, u("A&nalyse"));
+  m = ajouter_menu(nullptr, Item::Analyse2, u("Ana&lyse"));
   ajouter_action(m, Item::Dbuteruneanalyse1, u("Débuter une analyse"))->setEnabled(false);
 
   m = ajouter_menu(nullptr, Item::Options1, u("&Options"));
@@ -152,7 +152,7 @@ void TForm1::construire_menus() {
   ajouter_action(sons, Item::Commentaires1, u("Autres"), {}, true, true);
   relier(ajouter_action(m, Item::Jeuenaveugle1, u("Jeu en aveugle"), {}, true), [this] { Jeuenaveugle1Click(); });
 
-  m = ajouter_menu(nullptr, Item::Aide1, u("&Aide"));
+  m = ajouter_menu(nullptr, Item::Aide1, u("A&ide"));
   relier(ajouter_action(m, Item::Guide1, u("Documentation")), [this] { Guide1Click(); });
   relier(ajouter_action(m, Item::Rgles1, u("Règles")), [this] { Rgles1Click(); });
   relier(ajouter_action(m, Item::Apropos1, u("A propos")), [this] {

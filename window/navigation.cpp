@@ -91,7 +91,8 @@ void TForm1::fin_de_partie(int type) {
   if (etat == 0 || etat == 2) {
     if (etat_match != 0) {
       qui_gagne->setText((etat == 2 ? Nom_blanc->text() : Nom_noir->text()) + u(" gagne"));
-    } else if (coche(Item::Humaincontrehumain1)) {
+    } else if (coche(Item::Humaincontrehumain1) || coche(Item::Ordinateurcontreordinateur1)) {
+      // With no human, or one on each side, the winner is named by colour.
       qui_gagne->setText(etat == 2 ? u("Gain des blancs") : u("Gain des noirs"));
     } else {
       const int camp_ordinateur = ordinateur_noir ? 0 : 2;  // the etat value of a computer win
@@ -189,7 +190,8 @@ void TForm1::ProposernulClick() {
 
 void TForm1::proposer_nul_ordinateur() {
   const int pieces = nb_par_code[1] + nb_par_code[2] + nb_par_code[3] + nb_par_code[4];
-  bool propose = pieces <= 4 && nb_par_code[DAME_BLANCHE] + nb_par_code[DAME_NOIRE] > 0 && demi_coup > 20 &&
+  // Between two computers nobody would answer the offer.
+  bool propose = !coche(Item::Ordinateurcontreordinateur1) && pieces <= 4 && nb_par_code[DAME_BLANCHE] + nb_par_code[DAME_NOIRE] > 0 && demi_coup > 20 &&
                  score_recherche > -30000 && score_recherche < 30000;
   for (int e = demi_coup - 19; propose && e <= demi_coup; ++e)
     if (e >= 0 && Partie[e].nb_prises != 0) propose = false;
