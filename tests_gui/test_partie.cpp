@@ -823,3 +823,31 @@ TEST(OrdinateurContreOrdinateur, LeGagnantEtLesOffresDeNul) {
   EXPECT_FALSE(g.f->Match_nul->isVisible());
   g.f->cocher("Ordinateurcontreordinateur1", false);
 }
+
+// The mode panel shows its longest caption whole.
+TEST(Affichage, LeModeHumainContreHumainTientDansSonPanneau) {
+  PartieGui g;
+  g.declencher("Humaincontrehumain1");
+  const QLabel* p = g.f->Panel11;
+  ASSERT_EQ(p->text().toStdString(), "Humain contre humain");
+  EXPECT_LE(p->fontMetrics().horizontalAdvance(p->text()), p->contentsRect().width());
+  // The draw panel beside it keeps its caption whole too, and they do not overlap.
+  const QLabel* nul = g.f->Proposernul;
+  EXPECT_LE(nul->fontMetrics().horizontalAdvance(nul->text()), nul->contentsRect().width());
+  EXPECT_FALSE(p->geometry().intersects(nul->geometry()));
+  g.declencher("Humaincontrehumain1");
+}
+
+// "Bibliothèques actives" switches the opening books on and off.
+TEST(Options, BibliothequesActives) {
+  PartieGui g;
+  bibliotheques_actives = 1;
+  ASSERT_TRUE(g.f->coche("Bibliothquesactives1"));
+  g.declencher("Bibliothquesactives1");
+  EXPECT_FALSE(g.f->coche("Bibliothquesactives1"));
+  EXPECT_EQ(bibliotheques_actives, 0);
+  g.declencher("Bibliothquesactives1");
+  EXPECT_TRUE(g.f->coche("Bibliothquesactives1"));
+  EXPECT_EQ(bibliotheques_actives, 1);
+  bibliotheques_actives = 0;
+}

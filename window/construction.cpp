@@ -115,10 +115,12 @@ void TForm1::construire() {
   Panel7 = panneau_pendule("Panel7", 428, Nom_blanc, minblanc, secblanc, Nbpionsblancs, "Nom_blanc", "minblanc",
                            "secblanc", "Nbpionsblancs", Abandon1, "Abandon1");
 
+  // The mode panel is as wide as its longest caption; the draw panel takes the rest of the row.
   Panel11 = new Panneau("Panel11", u("Entraînement"), zone_);
-  Panel11->setGeometry(520, 92, 100, 24);
+  const int large11 = Panel11->fontMetrics().horizontalAdvance(u("Humain contre humain")) + 2 * Panel11->frameWidth() + 12;
+  Panel11->setGeometry(520, 92, large11, 24);
   Proposernul = new Panneau("Proposernul", u("Proposer nul"), zone_);
-  Proposernul->setGeometry(625, 92, 245, 24);
+  Proposernul->setGeometry(525 + large11, 92, 345 - large11, 24);
   Proposernul->sur_clic = [this] { apres_recherche([this] { ProposernulClick(); }, false); };
 
   // Navigation and orientation buttons.

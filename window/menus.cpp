@@ -9,6 +9,7 @@
 #include "board/partie.h"
 #include "board/plateau.h"
 #include "board/texte.h"
+#include "engine/bibliotheque.h"
 #include "engine/recherche.h"
 #include "window/etat_fenetre.h"
 #include "window/plateforme.h"
@@ -130,7 +131,8 @@ void TForm1::construire_menus() {
   relier(ajouter_action(special, Item::N8Autre1, u("Autre"), {}, true), [this] { N8Autre1Click(); });
 
   m = ajouter_menu(nullptr, Item::Ouvertures1, u("&Paramétrage"));
-  ajouter_action(m, Item::Bibliothquesactives1, u("Bibliothèques actives"), {}, true, true);
+  QObject::connect(ajouter_action(m, Item::Bibliothquesactives1, u("Bibliothèques actives"), {}, true, true),
+                   &QAction::toggled, this, [](bool oui) { bibliotheques_actives = oui ? 1 : 0; });
 
   m = ajouter_menu(nullptr, Item::Analyse2, u("Ana&lyse"));
   ajouter_action(m, Item::Dbuteruneanalyse1, u("Débuter une analyse"))->setEnabled(false);
