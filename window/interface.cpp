@@ -29,11 +29,19 @@ void TForm1::marquer_case(int case_, uint32_t couleur) {
   if (!coche(Item::Indicationdesmouvements1) && (ordinateur_joue || dans_tour_ordinateur_)) return;
   const int k = emplacement_case(case_, damier_inverse != 0);
   if (k == 0) return;
+  // A disc in the mark's colour around a white heart, centred where the small
+  // white dot of old was: readable on the pieces of every theme. Drawing the
+  // square again paints it over.
   QPainter p(&Image5->picture());
-  p.setPen(Qt::black);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QPointF centre(pos3d_x[k] + 27.5, pos3d_y[k] + 27.5);
+  p.setPen(QPen(Qt::black, 1.5));
+  p.setBrush(couleur_windows(couleur));
+  p.drawEllipse(centre, 6.5, 6.5);
+  p.setPen(Qt::NoPen);
   p.setBrush(Qt::white);
-  p.drawEllipse(QRect(pos3d_x[k] + 25, pos3d_y[k] + 25, 5, 5));
-  Image5->update(pos3d_x[k] + 24, pos3d_y[k] + 24, 8, 8);
+  p.drawEllipse(centre, 2.5, 2.5);
+  Image5->update(pos3d_x[k] + 19, pos3d_y[k] + 19, 18, 18);
 }
 
 void TForm1::placer_pions() {

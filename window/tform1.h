@@ -53,6 +53,16 @@ class Image3D : public QWidget {
   QImage picture_;
 };
 
+// The 3D view's panel (Panel10): the theme's table around the picture, when
+// its surround is loaded, under the picture and the controls.
+class Panneau3D : public QFrame {
+ public:
+  using QFrame::QFrame;
+  QImage entourage;
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+};
+
 // The client area: paints the board canvas and passes every press to `clic`.
 class ZoneClient : public QWidget {
  public:
@@ -233,7 +243,8 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
               *SpeedButton5 = nullptr;
   QLineEdit *Nbminutes = nullptr, *Joueur0 = nullptr, *Joueur2 = nullptr, *Joueur3 = nullptr;
   QRadioButton *Grivolat_blanc = nullptr, *Grivolat_noir = nullptr;
-  QFrame *Panel10 = nullptr, *Horlogeblanc3d = nullptr, *Horlogenoir3d = nullptr;
+  Panneau3D* Panel10 = nullptr;
+  QFrame *Horlogeblanc3d = nullptr, *Horlogenoir3d = nullptr;
   Image3D* Image5 = nullptr;
   QLabel *Nbb3d = nullptr, *Nbn3d = nullptr, *Nbcoups3d = nullptr, *Nom_blanc3d = nullptr, *Nom_noir3d = nullptr,
          *Pendule_blanc3d = nullptr, *Pendule_noir3d = nullptr;
