@@ -238,7 +238,7 @@ int cmd_bench(const Arguments& arguments) {
 
 const bool enregistre =
     enregistrer_commande({"search", "[FEN] [--depth N | --time S | --level T [--level-max M]] [--book]: the engine's move; last line the move and its score in hundredths", cmd_search}) &&
-    enregistrer_commande({"play", "[FEN] [--moves N] [--depth N | --time S] [--book]: the engine against itself; last line the game", cmd_play}) &&
+    enregistrer_commande({"play", "[FEN] [--moves N] [--depth N | --time S | --level T [--level-max M]] [--book]: the engine against itself; last line the game", cmd_play}) &&
     enregistrer_commande({"bench", ": fixed positions searched to fixed depths; last line total nodes then nodes per second", cmd_bench});
 
 }  // namespace
