@@ -61,7 +61,10 @@ class FenetreConsole : public InterfaceFenetre {
 
 bool moteur_pret = false;
 void preparer_moteur() {
-  if (!moteur_pret) initialiser_moteur();
+  if (!moteur_pret) {
+    initialiser_moteur();
+    avertir_parametres(chemin_parametres_defaut());
+  }
   moteur_pret = true;
 }
 

@@ -13,6 +13,7 @@
 #include "board/fen.h"
 #include "board/fichiers.h"
 #include "commandes.h"
+#include "evaluation/parametres.h"
 
 namespace {
 std::vector<Commande>& registre() {
@@ -135,6 +136,23 @@ bool lire_entier(const std::string& texte, long min, long max, long& valeur) {
   valeur = v;
   return true;
 }
+
+void avertir_parametres(const std::string& chemin) {
+  std::error_code e;
+  const auto etat = std::filesystem::status(chemin, e);
+  std::string probleme;
+  if (!std::filesystem::exists(etat)) probleme = "is missing: the evaluation runs without it";
+  else if (std::filesystem::is_directory(etat)) probleme = "is a folder: no parameter is read";
+  else {
+    const auto taille = std::filesystem::file_size(chemin, e);
+    if (!e && taille < TAILLE_PARAMETRES)
+      probleme = "has " + std::to_string(taille) + " bytes of " + std::to_string(TAILLE_PARAMETRES) +
+                 ": only those are read, the other parameters stay at zero";
+  }
+  if (!probleme.empty()) std::fprintf(stderr, "velunor-cli: warning: the parameter file %s %s\n", chemin.c_str(), probleme.c_str());
+}
+
+std::string chemin_parametres_defaut() { return chemin_programme("Parametres/defaut_dam.par"); }
 
 std::string texte_coup(int de, int vers, bool prise) {
   char t[16];
