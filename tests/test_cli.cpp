@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "protocoles/reseau.h"
+
 namespace {
 
 TEST(Cli, PerftDernierLigneLeCompte) {
@@ -28,6 +30,16 @@ TEST(Cli, MauvaisesEntreesDonnentUneLigneEtLeStatut2) {
     EXPECT_EQ(s.statut, 2) << args;
     EXPECT_EQ(s.texte.find('\n'), s.texte.size() - 1) << args << ": " << s.texte;
   }
+}
+
+// Each move of play reaches a pipe (or a file) when it is played, not when the game ends.
+TEST(Cli, PlayDonneChaqueCoupAussitot) {
+  Processus p;
+  std::string e, l;
+  ASSERT_TRUE(p.lancer(std::string(VELUNOR_CLI) + " play --time 0.5 --moves 100", e)) << e;
+  EXPECT_EQ(p.lire_ligne(l, 20000), 1);
+  EXPECT_EQ(l.rfind("  1. white ", 0), 0u) << l;
+  p.arreter(0);
 }
 
 TEST(Cli, OptionsInconnuesOuSansValeur) {

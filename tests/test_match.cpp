@@ -182,6 +182,20 @@ TEST(Match, MauvaisesOptions) {
   }
 }
 
+TEST(Match, MoteurQuiNeDemarrePas) {
+  struct Cas {
+    const char* moteur;
+    const char* message;
+  };
+  for (const Cas& c : {Cas{"/nonexistent", "first engine: could not be started (\"/nonexistent\": command not found)"},
+                       Cas{"/dev/null", "first engine: could not be started (\"/dev/null\": not executable)"},
+                       Cas{"true", "first engine: it ended before answering \"hub\" (exit status 0)"}}) {
+    const SortieCli s = lancer_cli(std::string("match --engine ") + c.moteur + " --engine true");
+    EXPECT_EQ(s.statut, 2) << s.texte;
+    EXPECT_EQ(derniere_ligne(s.texte), std::string("velunor-cli: ") + c.message) << s.texte;
+  }
+}
+
 TEST(Match, NotreMoteurContreUnServeurDxp) {
   Processus serveur;
   std::string e, l;

@@ -73,9 +73,14 @@ class JoueurHub : public Joueur {
     p_.ecrire("hub");
     std::string l;
     for (;;) {
-      if (p_.lire_ligne(l, 10000) != 1) {
-        erreur = "no \"wait\" after \"hub\"";
+      const int r = p_.lire_ligne(l, 10000);
+      if (r != 1) {
         p_.arreter(100);
+        const int code = p_.code_sortie();
+        if (r == 0) erreur = "no \"wait\" after \"hub\"";
+        else if (code == 127 || code == 126)
+          erreur = "could not be started (\"" + commande_ + "\": " + (code == 127 ? "command not found" : "not executable") + ")";
+        else erreur = "it ended before answering \"hub\" (exit status " + std::to_string(code) + ")";
         return false;
       }
       LigneHub h;

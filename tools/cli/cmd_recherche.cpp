@@ -183,6 +183,7 @@ int cmd_play(const Arguments& arguments) {
     partie += notation(c) + " ";
     std::printf("%3d. %s %s %d\n", demi_coup / 2 + 1, trait == 0 ? "white" : "black", notation(c).c_str(),
                 code == 254 ? 0 : score_recherche / 2);
+    std::fflush(stdout);  // each move reaches a file or a pipe as it is played
     jouer_et_noter(c.de, c.vers, c.prises, c.nb_prises);
   }
   installer_fenetre(nullptr);
