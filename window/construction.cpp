@@ -182,7 +182,7 @@ void TForm1::construire() {
   Joue->setObjectName("Joue");
   Joue->setGeometry(4, 186, 336, 26);
   QObject::connect(Joue, &QPushButton::clicked, this, [this] { pause(); });
-  Button9 = new QPushButton(u("Editer meilleurs coups"), Calcul);
+  Button9 = new QPushButton(u("Editer coups"), Calcul);
   Button9->setObjectName("Button9");
   Button9->setGeometry(4, 214, 336, 26);
   QObject::connect(Button9, &QPushButton::clicked, this, [this] { Best1Click(); });

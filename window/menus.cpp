@@ -118,11 +118,11 @@ void TForm1::construire_menus() {
     const int index = n.index;
     relier(ajouter_action(m, n.item, u(n.texte), {}, true, index == 5), [this, index] { choisir_niveau(index); });
   }
-  QMenu* special = ajouter_menu(m, Item::XSpecial1, u("Spécial"));
+  QMenu* special = ajouter_menu(m, Item::XSpecial1, u("X : Spécial"));
   const struct { Item item; const char* texte; int index; } speciaux[] = {
-      {Item::N150coupsen3mn1, "1: 50 coups en 3 mn", 11},  {Item::N250coupsen5mn1, "2: 50 coups en 5 mn", 12},
-      {Item::N350coupsen10mn1, "3: 50 coups en 10 mn", 13}, {Item::N450coupsen30mn1, "4: 50 coups en 30 mn", 14},
-      {Item::N550coupsen1h1, "5: 50 coups en 1 h", 15},     {Item::N650coupsen2h1, "6: 50 coups en 2 h", 16},
+      {Item::N150coupsen3mn1, "1 : 30 coups en 3 mn", 11},  {Item::N250coupsen5mn1, "2 : 30 coups en 5 mn", 12},
+      {Item::N350coupsen10mn1, "3 : 30 coups en 10 mn", 13}, {Item::N450coupsen30mn1, "4 : 30 coups en 30 mn", 14},
+      {Item::N550coupsen1h1, "5 : 30 coups en 1 h", 15},     {Item::N650coupsen2h1, "6 : 30 coups en 2 h", 16},
       {Item::N7longlong1, "7 : long, long", 17}};
   for (const auto& n : speciaux) {
     const int index = n.index;
@@ -157,7 +157,7 @@ void TForm1::construire_menus() {
   m = ajouter_menu(nullptr, Item::Aide1, u("A&ide"));
   relier(ajouter_action(m, Item::Guide1, u("Documentation")), [this] { Guide1Click(); });
   relier(ajouter_action(m, Item::Rgles1, u("Règles")), [this] { Rgles1Click(); });
-  relier(ajouter_action(m, Item::Apropos1, u("A propos")), [this] {
+  relier(ajouter_action(m, Item::Apropos1, u("A propos...")), [this] {
     Panel8->show();
     Panel8->raise();
   });
