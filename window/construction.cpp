@@ -176,7 +176,7 @@ void TForm1::construire() {
   // takes the rest: neither cuts its lines short.
   const int marges = 2 * (ListBox5->frameWidth() + style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListBox5) + 1);
   const int large5 = QFontMetrics(fixe).horizontalAdvance(u("50x45 : -16000 ?<---")) + marges;
-  ListBox2->setGeometry(4, 4, 336 - large5, 178);
+  ListBox2->setGeometry(4, 4, 332 - large5, 178);
   ListBox5->setGeometry(340 - large5, 4, large5, 178);
   Joue = new QPushButton(u("Arrêter le calcul"), Calcul);
   Joue->setObjectName("Joue");
