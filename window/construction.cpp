@@ -143,7 +143,47 @@ void TForm1::construire() {
   Abandon->sur_clic = [this] { AbandonClick(); };
   Abandon->hide();
 
-  // Tab pages: the game list, the engine's output, the set-up box.
+  construire_onglets();
+
+  // The 3D view covers the board, the clocks and the tabs when it is shown;
+  // the labels and panels built after it stay above it.
+  construire_vue3d();
+
+  // Under the board: the capture reminder, the level-0 excuse, the refused draw.
+  QFont gras = font();
+  gras.setBold(true);
+  auto etiquette = [&](const char* nom, const char* texte, int x, int y, int l) {
+    auto* e = new QLabel(u(texte), zone_);
+    e->setObjectName(nom);
+    e->setGeometry(x, y, l, 18);
+    e->setFont(gras);
+    e->setStyleSheet("color: #c00000");
+    e->hide();
+    return e;
+  };
+  Label29 = etiquette("Label29", "Prise", 9, 514, 100);
+  Label30 = etiquette("Label30", "majoritaire", 9, 531, 100);
+  Label31 = etiquette("Label31", "obligatoire", 9, 548, 100);
+  Zut = new Panneau("Zut", u("Zut ! ce n'est pas cela que je voulais jouer."), zone_);
+  Zut->setGeometry(110, 514, 400, 26);
+  Zut->hide();
+  Nulrefus = new Panneau("Nulrefus", u("Nul refusé"), zone_);
+  Nulrefus->setGeometry(110, 544, 160, 24);
+  Nulrefus->sur_clic = [this] { apres_recherche([this] { ProposernulClick(); }, false); };
+  Nulrefus->hide();
+
+  construire_panneaux();
+  construire_nouvelle_partie();
+  construire_intro();
+
+  timer1_ = new QTimer(this);
+  timer1_->setObjectName("Timer1");
+  timer1_->setInterval(1000);
+  QObject::connect(timer1_, &QTimer::timeout, this, [this] { ajouter_temps(); });
+}
+
+// The tab pages: the game list, the engine's output, the set-up box.
+void TForm1::construire_onglets() {
   Onglet = new QTabWidget(zone_);
   Onglet->setObjectName("Onglet");
   Onglet->setGeometry(520, 150, 350, 274);
@@ -211,42 +251,6 @@ void TForm1::construire() {
     if (saisie_position) apres_recherche([this] { Change_dir(); }, true);
   };
   Onglet->addTab(Probleme0, u("Probleme"));
-
-  // The 3D view covers the board, the clocks and the tabs when it is shown;
-  // the labels and panels built after it stay above it.
-  construire_vue3d();
-
-  // Under the board: the capture reminder, the level-0 excuse, the refused draw.
-  QFont gras = font();
-  gras.setBold(true);
-  auto etiquette = [&](const char* nom, const char* texte, int x, int y, int l) {
-    auto* e = new QLabel(u(texte), zone_);
-    e->setObjectName(nom);
-    e->setGeometry(x, y, l, 18);
-    e->setFont(gras);
-    e->setStyleSheet("color: #c00000");
-    e->hide();
-    return e;
-  };
-  Label29 = etiquette("Label29", "Prise", 9, 514, 100);
-  Label30 = etiquette("Label30", "majoritaire", 9, 531, 100);
-  Label31 = etiquette("Label31", "obligatoire", 9, 548, 100);
-  Zut = new Panneau("Zut", u("Zut ! ce n'est pas cela que je voulais jouer."), zone_);
-  Zut->setGeometry(110, 514, 400, 26);
-  Zut->hide();
-  Nulrefus = new Panneau("Nulrefus", u("Nul refusé"), zone_);
-  Nulrefus->setGeometry(110, 544, 160, 24);
-  Nulrefus->sur_clic = [this] { apres_recherche([this] { ProposernulClick(); }, false); };
-  Nulrefus->hide();
-
-  construire_panneaux();
-  construire_nouvelle_partie();
-  construire_intro();
-
-  timer1_ = new QTimer(this);
-  timer1_->setObjectName("Timer1");
-  timer1_->setInterval(1000);
-  QObject::connect(timer1_, &QTimer::timeout, this, [this] { ajouter_temps(); });
 }
 
 QPushButton* TForm1::bouton(QWidget* parent, const char* nom, const char* texte, QRect r, std::function<void()> f) {

@@ -257,6 +257,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void construire();
   void construire_menus();
   void construire_intro();
+  void construire_onglets();
   void construire_panneaux();
   void construire_vue3d();
   void choisir_theme3d(int n);
