@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "board/fenetre.h"
+#include "board/regles.h"
 #include "display/damier2d.h"
 #include "window/items_menu.h"
 
@@ -206,6 +207,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
 
   // The computer's turn and the human's move.
   void jouer_ordinateur();
+  void montrer_coup_ordinateur(const Coup& c);
   void entree_coup(int s);
   void finir_coup(int s);
 

@@ -33,6 +33,38 @@ class DrapeauLeve {
 
 }  // namespace
 
+// Makes the computer's move on the board as the user sees it: the piece blinks
+// on its square, goes along its capture path, the captured pieces go and it
+// lands, promoted on the far row.
+void TForm1::montrer_coup_ordinateur(const Coup& c) {
+  const int f = c.de, t = c.vers;
+  uint8_t p = Damier[f];
+  const bool decomposer = c.nb_prises > 1 && coche(Item::Dcomposerlesprises1);
+  uint8_t chemin[MAX_PRISES + 1] = {};
+  if (decomposer) {
+    decomposer_prise(f, c.prises, t);
+    std::memcpy(chemin, arrivees[0], sizeof chemin);
+  }
+  Damier[f] = VIDE;
+  for (int k = 0; k < 10 && !quitter_boucle; ++k) {
+    plateforme::attendre_depuis(plateforme::tic(), 10);
+    dessiner_case(f, p);
+    traiter_messages();
+    plateforme::attendre_depuis(plateforme::tic(), 10);
+    dessiner_case(f, VIDE);
+    traiter_messages();
+  }
+  dessiner_case(f, VIDE);
+  if (decomposer) montrer_chemin_prise(chemin, c.nb_prises, p, t);
+  for (int k = 0; k < c.nb_prises; ++k) {
+    Damier[c.prises[k]] = VIDE;
+    dessiner_case(c.prises[k], VIDE);
+  }
+  if ((t > 45 && p == PION_NOIR) || (t < 6 && p == PION_BLANC)) ++p;
+  dessiner_case(t, p);
+  Damier[t] = p;
+}
+
 void TForm1::jouer_ordinateur() {
   const DrapeauLeve pendant_le_tour(dans_tour_ordinateur_);
   const bool ordi_contre_ordi = coche(Item::Ordinateurcontreordinateur1);
@@ -104,31 +136,7 @@ void TForm1::jouer_ordinateur() {
   if (i < 100 && i < nb_coups[1]) {
     const Coup c = liste(1)[i];
     const int f = c.de, t = c.vers;
-    uint8_t p = Damier[f];
-    const bool decomposer = c.nb_prises > 1 && coche(Item::Dcomposerlesprises1);
-    uint8_t chemin[MAX_PRISES + 1] = {};
-    if (decomposer) {
-      decomposer_prise(f, c.prises, t);
-      std::memcpy(chemin, arrivees[0], sizeof chemin);
-    }
-    Damier[f] = VIDE;
-    for (int k = 0; k < 10 && !quitter_boucle; ++k) {
-      plateforme::attendre_depuis(plateforme::tic(), 10);
-      dessiner_case(f, p);
-      traiter_messages();
-      plateforme::attendre_depuis(plateforme::tic(), 10);
-      dessiner_case(f, VIDE);
-      traiter_messages();
-    }
-    dessiner_case(f, VIDE);
-    if (decomposer) montrer_chemin_prise(chemin, c.nb_prises, p, t);
-    for (int k = 0; k < c.nb_prises; ++k) {
-      Damier[c.prises[k]] = VIDE;
-      dessiner_case(c.prises[k], VIDE);
-    }
-    if ((t > 45 && p == PION_NOIR) || (t < 6 && p == PION_BLANC)) ++p;
-    dessiner_case(t, p);
-    Damier[t] = p;
+    montrer_coup_ordinateur(c);
     controle_temps();
     max_prises = c.nb_prises;
     case_depart = static_cast<uint8_t>(f);
