@@ -412,8 +412,8 @@ std::string ecrire_jeu_pdn(const JeuPdn& jeu) {
   int numero = 1;
   for (size_t k = 0; k < jeu.coups.size(); ++k) {
     const Coup& c = jeu.coups[k];
-    if (p.camp == 0) ajouter(std::to_string(numero) + ".");
-    else if (k == 0) ajouter(std::to_string(numero) + "...");
+    // The move number stays on the line of its move.
+    std::string numero_texte = p.camp == 0 ? std::to_string(numero) + ". " : k == 0 ? std::to_string(numero) + "... " : "";
     std::string mot = std::to_string(c.de) + (c.nb_prises ? "x" : "-") + std::to_string(c.vers);
     if (c.nb_prises) {
       const std::vector<Coup> legaux = coups_de(p);
@@ -428,7 +428,7 @@ std::string ecrire_jeu_pdn(const JeuPdn& jeu) {
         }
       }
     }
-    ajouter(mot);
+    ajouter(numero_texte + mot);
     if (p.camp == 1) ++numero;
     jouer_sur(p, c);
   }
