@@ -35,5 +35,14 @@ class Damier2D {
   bool charge_ = false;
 };
 
+// Colours of the square marks, Windows colour values 0x00BBGGRR.
+namespace marque {
+constexpr uint32_t PIECE_CHOISIE = 0x0000FF;       // red: the piece the human selected
+constexpr uint32_t ETAPE = 0xFF0000;               // blue: landing squares to choose from
+constexpr uint32_t ARRIVEE = 0xFF00FF;             // fuchsia: final squares to choose from
+constexpr uint32_t ARRIVEE_ORDINATEUR = 0xFFFF00;  // aqua: where the computer's move ended
+constexpr uint32_t DEPART_ORDINATEUR = 0xC0C0C0;   // silver: where it started
+}  // namespace marque
+
 // A Windows colour value 0x00BBGGRR as a Qt colour.
 QColor couleur_windows(uint32_t c);

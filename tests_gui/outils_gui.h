@@ -20,6 +20,11 @@
 #include "window/etat_fenetre.h"
 #include "window/tform1.h"
 
+// At level "7 : long, long" the computer's budget for a move is about three
+// quarters of an hour: a move played within this wait can only come from the
+// event that stopped the search. The wait only bounds a failing test.
+constexpr int ATTENTE_MAX_MS = 120000;
+
 // A window with a game started on the flat board (or the given theme); the computer plays at once
 // (level 1), thinks not on the human's time and shows captures without pauses.
 struct PartieGui {

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QTimer>
 
 #include "board/fichiers.h"
 #include "window/etat_fenetre.h"
@@ -18,6 +19,17 @@ TEST(Plateforme, AttenteSansBloquerNiTourner) {
   const int64_t t = plateforme::tic();
   plateforme::attendre_depuis(t, 5000);
   EXPECT_LT(plateforme::tic() - t, 100);
+  quitter_boucle = 0;
+  // A handler that quits during the wait ends it as soon as it has run.
+  bool quitte = false;
+  QTimer::singleShot(50, [&] {
+    quitter_boucle = 1;
+    quitte = true;
+  });
+  const int64_t u0 = plateforme::tic();
+  plateforme::attendre_depuis(u0, 60000);
+  EXPECT_TRUE(quitte);
+  EXPECT_LT(plateforme::tic() - u0, 30000);
   quitter_boucle = 0;
 }
 

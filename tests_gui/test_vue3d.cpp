@@ -140,18 +140,15 @@ TEST(Vue3D, UnClicHorsDesCasesArreteLaRechercheSansNommerDeCase) {
   g.declencher("N7longlong1");  // a long search, that only a click cuts short
   cliquer3d(g, 32);
   QTest::mouseClick(g.f->Image5, Qt::LeftButton, {}, centre_slot(28));
-  QElapsedTimer t;
-  t.start();
   bool pendant = false;
   QTimer::singleShot(300, [&] {
     pendant = ordinateur_joue == 1 && g.f->moteur_actif();
     QTest::mouseClick(g.f->Image5, Qt::LeftButton, {}, QPoint(5, 5));  // the table, not a square
     EXPECT_EQ(clic_x, CLIC_HORS_DAMIER);
   });
-  g.calme(20000);
+  EXPECT_TRUE(g.calme(ATTENTE_MAX_MS));
   EXPECT_TRUE(pendant);
   EXPECT_EQ(demi_coup, 2);
-  EXPECT_LT(t.elapsed(), 2500);
   EXPECT_EQ(piece_en_main, 0);
   EXPECT_EQ(clic_en_attente, 0);
 }

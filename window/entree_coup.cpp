@@ -1,5 +1,5 @@
-// The human's move, click by click: the piece, then the landing squares as far
-// as the move is not yet determined.
+// Clicks on the flat board and the human's move, click by click: the piece,
+// then the landing squares as far as the move is not yet determined.
 #include <cstring>
 
 #include "board/etat_global.h"
@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr uint32_t ROUGE = 0x0000FF, BLEU = 0xFF0000, FUCHSIA = 0xFF00FF;
-
 int nb_lignes_piece;  // moves of the selected piece (path rows of coups_piece)
 
 // Whether row n of the path tables follows the accepted landing squares 1..etapes.
@@ -25,17 +23,82 @@ bool suit_chemin(int n, int etapes) {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// A click on the flat board, stored for the main loop, which hands it to the
+// move entry.
+
+void TForm1::clic(int x, int y) {
+  if (!boucle_lancee_) return;
+  if (ordinateur_joue && etat_match != 0) return;
+  if (ordinateur_joue && !coche(Item::Arretrflexionparclicsouris1)) return;
+  clic_x = x - 9;  // the board's own pixels: its corner is at (9, 9)
+  clic_y = y - 9;
+  clic_en_attente = 1;
+  arret_recherche = 1;
+  if (Onglet->currentWidget() != Probleme0) saisie_position = 0;
+  planifier_tour();
+}
+
+void TForm1::clic_plateau(int x, int y) {
+  Nulrefus->hide();
+  if (!piece_en_main) compter_pions();
+  if (ordinateur_joue && !saisie_position) return;
+  if (x < 0 || y < 0) return;
+  Damier[0] = BORD;
+  const int colonne = x / 50, rangee = y / 50;
+  int s = colonne / 2 + rangee * 5 + 1;
+  if (damier_inverse) s = 51 - s;
+  if (s < 1 || s > 50) return;
+  if (aveugle_ && theme_coche() != 0) charger_fond(theme_coche());
+  if ((colonne + rangee) % 2 == 0 || colonne >= 10 || rangee >= 10) return;
+  if (!coche(Item::Humaincontrehumain1)) std::memcpy(Damier, damier_sauve, sizeof damier_sauve);
+  arret_recherche = 1;
+  if (!timer1_->isActive()) {
+    relancer_references();
+    timer1_->start();
+    cocher(Item::Pause2, false);
+  }
+  entree_coup(s);
+}
+
+void TForm1::montrer_labels_prise(bool oui) {
+  Label29->setVisible(oui);
+  Label30->setVisible(oui);
+  Label31->setVisible(oui);
+}
+
+// ---------------------------------------------------------------------------
+// The move entry.
+
+void TForm1::annuler_saisie() {
+  piece_en_main = 0;
+  nb_etapes = 0;
+  std::memset(marques, 0, sizeof marques);
+}
+
+void TForm1::montrer_chemin_prise(const uint8_t* chemin, int nb_prises, int piece, int t) {
+  int64_t debut = plateforme::tic();
+  for (int k = 1; k < nb_prises; ++k) {
+    debut = plateforme::tic();
+    dessiner_case(chemin[k], piece);
+    zone_->repaint();
+    plateforme::attendre_depuis(debut, 500);
+    dessiner_case(chemin[k], VIDE);
+  }
+  dessiner_case(t, piece);
+  zone_->repaint();
+  plateforme::attendre_depuis(debut, 1000);
+}
+
 void TForm1::entree_coup(int s) {
-  // 1. Dropping the selected piece.
+  // A second click on the selected piece drops it.
   if (marques[s] == 0 && s == chemin_clic[0] && piece_en_main) {
     dessiner_case(s, piece_en_main);
-    piece_en_main = 0;
-    nb_etapes = 0;
+    annuler_saisie();
     redessiner_vides();
-    std::memset(marques, 0, sizeof marques);
     return;
   }
-  // 2. Selecting a piece.
+  // The first click selects a piece that has a legal move.
   if (!piece_en_main) {
     const int n = lister_coups(trait);
     montrer_labels_prise(max_prises > 0);
@@ -45,7 +108,7 @@ void TForm1::entree_coup(int s) {
       if (liste(1)[i].de == s) bouge = true;
     if (!bouge) return;
     nb_lignes_piece = coups_piece(s, trait);
-    marquer_case(s, ROUGE);
+    marquer_case(s, marque::PIECE_CHOISIE);
     std::memset(chemin_clic, 0, sizeof chemin_clic);
     std::memset(marques, 0, sizeof marques);
     ambigu = 0;
@@ -55,7 +118,7 @@ void TForm1::entree_coup(int s) {
   }
 
   if (max_prises > 0) {
-    // 3. Captures.
+    // Captures: each click accepts a landing square; the forced ones follow by themselves.
     if (nb_etapes > max_prises) return;
     if (marques[s] != 0) {
       ++nb_etapes;
@@ -84,7 +147,7 @@ void TForm1::entree_coup(int s) {
         }
         if (ambigu) {
           for (int q = 1; q <= 50; ++q)
-            if (marques[q] != 0) marquer_case(q, BLEU);
+            if (marques[q] != 0) marquer_case(q, marque::ETAPE);
           bool finales_distinctes = true;
           for (int a = 0; a < nb_candidats && finales_distinctes; ++a)
             for (int b = a + 1; b < nb_candidats; ++b)
@@ -96,7 +159,7 @@ void TForm1::entree_coup(int s) {
             for (int a = 0; a < nb_candidats; ++a) {
               const uint8_t fin = arrivees[candidats[a]][max_prises];
               marques[fin] = 100;
-              marquer_case(fin, FUCHSIA);
+              marquer_case(fin, marque::ARRIVEE);
             }
           break;
         }
@@ -123,31 +186,21 @@ void TForm1::entree_coup(int s) {
         for (int k = 1; k <= max_prises; ++k) Damier[prises[n][k]] = VIDE;
         break;
       }
-    if (max_prises > 1 && coche("Dcomposerlesprises1")) {
+    if (max_prises > 1 && coche(Item::Dcomposerlesprises1)) {
       dessiner_case(chemin_clic[0], VIDE);
-      int64_t debut = plateforme::tic();
-      for (int k = 1; k < max_prises; ++k) {
-        debut = plateforme::tic();
-        dessiner_case(chemin_clic[k], piece_en_main);
-        zone_->repaint();
-        plateforme::attendre_depuis(debut, 500);
-        dessiner_case(chemin_clic[k], VIDE);
-      }
-      dessiner_case(s, piece_en_main);
-      zone_->repaint();
-      plateforme::attendre_depuis(debut, 1000);
+      montrer_chemin_prise(chemin_clic, max_prises, piece_en_main, s);
     }
     finir_coup(s);
     return;
   }
 
-  // 4. Ordinary moves.
+  // Ordinary moves: a single destination is played at once, several are offered.
   if (nb_etapes == 0) {
     nb_etapes = 1;
     for (int n = 0; n < nb_lignes_piece; ++n) marques[arrivees[n][1]] = 1;
     if (nb_lignes_piece > 1) {
       ambigu = 1;
-      for (int n = 0; n < nb_lignes_piece; ++n) marquer_case(arrivees[n][1], FUCHSIA);
+      for (int n = 0; n < nb_lignes_piece; ++n) marquer_case(arrivees[n][1], marque::ARRIVEE);
       return;
     }
     nb_etapes = 2;
@@ -165,9 +218,7 @@ void TForm1::finir_coup(int s) {
   Damier[s] = piece;
   dessiner_case(s, piece);
   redessiner_vides();
-  std::memset(marques, 0, sizeof marques);
-  piece_en_main = 0;
-  nb_etapes = 0;
+  annuler_saisie();
   const int camp = trait;
   case_arrivee = static_cast<uint8_t>(s);
   if (timer1_->isActive()) ajouter_temps();  // the running total up to this second

@@ -26,7 +26,7 @@ void TForm1::marquer_case(int case_, uint32_t couleur) {
   dessin_.marquer_case(case_, couleur);
   zone_->update(0, 0, COTE_TOILE, COTE_TOILE);
   // Without "Indication des mouvements" the computer's moves get no 3D dot.
-  if (!coche("Indicationdesmouvements1") && (ordinateur_joue || dans_tour_ordinateur_)) return;
+  if (!coche(Item::Indicationdesmouvements1) && (ordinateur_joue || dans_tour_ordinateur_)) return;
   const int k = emplacement_case(case_, damier_inverse != 0);
   if (k == 0) return;
   QPainter p(&Image5->picture());
@@ -108,7 +108,7 @@ void TForm1::compter_pions() {
 
 void TForm1::numerotation() {
   numeros_cases = numeros_cases ? 0 : 1;
-  cocher("Numroterlescase1", numeros_cases != 0);
+  cocher(Item::Numroterlescase1, numeros_cases != 0);
   for (int s = 1; s <= 50; ++s) dessiner_case(s, damier_sauve[s]);
   zone_->update();
 }

@@ -12,16 +12,10 @@
 #include "window/plateforme.h"
 #include "window/tform1.h"
 
-namespace {
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-}  // namespace
-
 // Shows entry n of the record: the names on screen stay, the clocks and the
 // position come from the entry.
 void TForm1::charger_entree(uint8_t n) {
-  piece_en_main = 0;
-  nb_etapes = 0;
-  std::memset(marques, 0, sizeof marques);
+  annuler_saisie();
   demi_coup = n;
   std::memcpy(Partie[n].nom_blanc, nom_blanc, sizeof nom_blanc);
   std::memcpy(Partie[n].nom_noir, nom_noir, sizeof nom_noir);
@@ -93,11 +87,11 @@ void TForm1::fin_de_partie(int type) {
   int etat = 3;
   if (lister_coups(0) == 0) etat = 0;
   else if (lister_coups(1) == 0) etat = 2;
-  const bool sons = coche("Commentaires1");
+  const bool sons = coche(Item::Commentaires1);
   if (etat == 0 || etat == 2) {
     if (etat_match != 0) {
       qui_gagne->setText((etat == 2 ? Nom_blanc->text() : Nom_noir->text()) + u(" gagne"));
-    } else if (coche("Humaincontrehumain1")) {
+    } else if (coche(Item::Humaincontrehumain1)) {
       qui_gagne->setText(etat == 2 ? u("Gain des blancs") : u("Gain des noirs"));
     } else {
       const int camp_ordinateur = ordinateur_noir ? 0 : 2;  // the etat value of a computer win
@@ -167,12 +161,12 @@ void TForm1::fin_de_partie(int type) {
     cote_noir = b2;
     // The players' table and "points.dat" take the new ratings once players exist.
   }
-  for (const char* nom : {"Fichier1", "Edition1", "Joueurs1", "Niveau1", "Ouvertures1", "Numroterlescase1", "Analyse2",
-                          "Reprendrecoups1", "Avancercoups1", "Reveniraudbut1", "Allerlafin1",
-                          "Arretrflexionparclicsouris1"})
-    activer(nom, true);
+  for (Item i : {Item::Fichier1, Item::Edition1, Item::Joueurs1, Item::Niveau1, Item::Ouvertures1,
+                 Item::Numroterlescase1, Item::Analyse2, Item::Reprendrecoups1, Item::Avancercoups1,
+                 Item::Reveniraudbut1, Item::Allerlafin1, Item::Arretrflexionparclicsouris1})
+    activer(i, true);
   Probleme->setEnabled(true);
-  if (coche("Ordinateurcontreordinateur1") && !session_apprentissage) cocher("Ordinateurcontreordinateur1", false);
+  if (coche(Item::Ordinateurcontreordinateur1) && !session_apprentissage) cocher(Item::Ordinateurcontreordinateur1, false);
   resultat = etat;
 }
 

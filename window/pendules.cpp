@@ -10,26 +10,27 @@
 namespace {
 
 struct Niveau {
-  const char* item;
+  Item item;
   int32_t temps, temps_max, minutes;
   uint8_t index;
 };
 
 const Niveau NIVEAUX[] = {
-    {"Dbutant1", 5, 58, 1, 0},          {"Niveau01", 2, 58, 1, 1},
-    {"Niveau02", 5, 158, 1, 2},         {"Niveau03", 6, 358, 1, 3},
-    {"Niveau04", 10, 600, 1, 4},        {"Niveau05", 160, 178, 3, 5},
-    {"Niveau06", 270, 298, 5, 6},       {"Niveau07", 540, 598, 10, 7},
-    {"Niveau081", 1680, 1798, 30, 8},   {"N150coupsen3mn1", 160, 178, 3, 11},
-    {"N250coupsen5mn1", 270, 298, 5, 12}, {"N350coupsen10mn1", 540, 598, 10, 13},
-    {"N450coupsen30mn1", 1680, 1798, 30, 14}, {"N550coupsen1h1", 3360, 3598, 60, 15},
-    {"N650coupsen2h1", 6700, 7198, 120, 16}, {"N7longlong1", 320000, 319998, 500, 17},
+    {Item::Dbutant1, 5, 58, 1, 0},          {Item::Niveau01, 2, 58, 1, 1},
+    {Item::Niveau02, 5, 158, 1, 2},         {Item::Niveau03, 6, 358, 1, 3},
+    {Item::Niveau04, 10, 600, 1, 4},        {Item::Niveau05, 160, 178, 3, 5},
+    {Item::Niveau06, 270, 298, 5, 6},       {Item::Niveau07, 540, 598, 10, 7},
+    {Item::Niveau081, 1680, 1798, 30, 8},   {Item::N150coupsen3mn1, 160, 178, 3, 11},
+    {Item::N250coupsen5mn1, 270, 298, 5, 12}, {Item::N350coupsen10mn1, 540, 598, 10, 13},
+    {Item::N450coupsen30mn1, 1680, 1798, 30, 14}, {Item::N550coupsen1h1, 3360, 3598, 60, 15},
+    {Item::N650coupsen2h1, 6700, 7198, 120, 16}, {Item::N7longlong1, 320000, 319998, 500, 17},
 };
 
-const char* const ITEMS_NIVEAU[] = {"Dbutant1", "Niveau01", "Niveau02", "Niveau03", "Niveau04", "Niveau05",
-                                    "Niveau06", "Niveau07", "Niveau081", "N150coupsen3mn1", "N250coupsen5mn1",
-                                    "N350coupsen10mn1", "N450coupsen30mn1", "N550coupsen1h1", "N650coupsen2h1",
-                                    "N7longlong1", "N8Autre1"};
+const Item ITEMS_NIVEAU[] = {Item::Dbutant1,         Item::Niveau01,         Item::Niveau02,         Item::Niveau03,
+                             Item::Niveau04,         Item::Niveau05,         Item::Niveau06,         Item::Niveau07,
+                             Item::Niveau081,        Item::N150coupsen3mn1,  Item::N250coupsen5mn1,  Item::N350coupsen10mn1,
+                             Item::N450coupsen30mn1, Item::N550coupsen1h1,   Item::N650coupsen2h1,   Item::N7longlong1,
+                             Item::N8Autre1};
 
 }  // namespace
 
@@ -105,18 +106,18 @@ void TForm1::Horlogeszro1Click() {
 void TForm1::Pause2Click() {
   if (timer1_->isActive()) {
     timer1_->stop();
-    cocher("Pause2", true);
+    cocher(Item::Pause2, true);
   } else {
     relancer_references();
     timer1_->start();
-    cocher("Pause2", false);
+    cocher(Item::Pause2, false);
   }
 }
 
 void TForm1::choisir_niveau(int index) {
   for (const Niveau& n : NIVEAUX) {
     if (n.index != index) continue;
-    for (const char* item : ITEMS_NIVEAU) cocher(item, false);
+    for (Item i : ITEMS_NIVEAU) cocher(i, false);
     temps_niveau = n.temps;
     temps_niveau_max = n.temps_max;
     Nbminutes->setText(QString::number(n.minutes));
@@ -128,7 +129,7 @@ void TForm1::choisir_niveau(int index) {
 
 void TForm1::N8Autre1Click() {
   // The item's check mark follows the level chosen, not the click.
-  cocher("N8Autre1", niveau_index == 18);
+  cocher(Item::N8Autre1, niveau_index == 18);
   Panel9->show();
   Panel9->raise();
   Nbminutes->setFocus();
@@ -140,16 +141,16 @@ void TForm1::BitBtn24Click() {
   const int m = texte.toInt(&ok);
   if (texte.isEmpty() || !ok || m <= 0 || m > 500000) return;
   Panel9->hide();
-  for (const char* item : ITEMS_NIVEAU) cocher(item, false);
+  for (Item i : ITEMS_NIVEAU) cocher(i, false);
   temps_niveau = 55 * m;
   temps_niveau_max = 60 * m - 2;
   minutes_autre = m;
-  cocher("N8Autre1", true);
+  cocher(Item::N8Autre1, true);
   niveau_index = 18;
 }
 
 void TForm1::BitBtn25Click() {
   Panel9->hide();
-  cocher("N8Autre1", niveau_index == 18);
+  cocher(Item::N8Autre1, niveau_index == 18);
   placer_pions();
 }

@@ -1,14 +1,16 @@
 #include "window/plateforme.h"
 
-#include <QCoreApplication>
+#include <QEventLoop>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QSoundEffect>
-#include <QThread>
+#include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <functional>
 
 #include "board/fichiers.h"
 #include "window/etat_fenetre.h"
@@ -28,12 +30,34 @@ QElapsedTimer& chrono() {
 
 int64_t tic() { return chrono().elapsed(); }
 
-void attendre_depuis(int64_t depuis, int ms) {
-  while (!quitter_boucle && tic() - depuis < ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QThread::msleep(2);
+namespace {
+
+// Handles the window's events until `fini` holds, `ms` milliseconds have passed
+// or the program quits. The loop sleeps until an event comes: a timer wakes it
+// at the end, and a second one every few milliseconds when `fini` looks at
+// something that changes without an event. The flags are looked at after each
+// batch of events, so that a handler that quits ends the wait at once.
+// (QEventLoop::exec would return at once for good once the application has
+// been asked to quit, which the tests do many times in one process.)
+void attendre_que(int ms, const std::function<bool()>& fini) {
+  const int64_t fin = tic() + ms;
+  auto termine = [&] { return quitter_boucle || tic() >= fin || (fini && fini()); };
+  if (termine()) return;
+  QEventLoop boucle;
+  QTimer reveil;
+  reveil.setTimerType(Qt::PreciseTimer);
+  reveil.setSingleShot(true);
+  QTimer veille;
+  if (fini) veille.start(10);
+  while (!termine()) {
+    if (!reveil.isActive()) reveil.start(static_cast<int>(std::max<int64_t>(1, fin - tic())));
+    boucle.processEvents(QEventLoop::WaitForMoreEvents);
   }
 }
+
+}  // namespace
+
+void attendre_depuis(int64_t depuis, int ms) { attendre_que(static_cast<int>(depuis + ms - tic()), {}); }
 
 void jouer_son(const char* nom) {
   if (qEnvironmentVariableIsSet("VELUNOR_MUET")) return;
@@ -44,18 +68,11 @@ void jouer_son(const char* nom) {
   son.setSource(QUrl::fromLocalFile(chemin));
   // Loading and playing are asynchronous; a sound that never starts or never
   // ends must not hold the game, so every wait has a bound.
-  const int64_t debut = tic();
-  while (son.status() == QSoundEffect::Loading && tic() - debut < 2000 && !quitter_boucle) {
-    QCoreApplication::processEvents();
-    QThread::msleep(5);
-  }
+  attendre_que(2000, [&] { return son.status() != QSoundEffect::Loading; });
   if (son.status() != QSoundEffect::Ready) return;
   son.play();
   const int64_t lecture = tic();
-  while (!quitter_boucle && tic() - lecture < 5000 && (son.isPlaying() || tic() - lecture < 50)) {
-    QCoreApplication::processEvents();
-    QThread::msleep(5);
-  }
+  attendre_que(5000, [&] { return !son.isPlaying() && tic() - lecture >= 50; });
   son.stop();
 }
 

@@ -1,17 +1,21 @@
 // The main window: the board, the clocks, the game list and the engine's
 // output, the menus and the dialog panels. Its handlers keep the names the
 // program has always used; each group lives in the source file of its feature:
-//   fenetre_principale.cpp  start-up, main loop, clicks, play modes, options, help, new game, quit
+//   construction.cpp        the window's fixed layout: board area, clock panels, tabs, panels, introduction
+//   menus.cpp               the menu bar, its items' state, play modes, options and help
+//   boucle.cpp              start-up, the main loop's turns, the deferred handlers, messages, quitting
+//   nouvelle_partie.cpp     the new-game pages and the set-up box's panels
 //   pendules.cpp            clocks and levels
 //   navigation.cpp          moving through the game, end of game, draws, resignation
 //   tour_ordinateur.cpp     the computer's turn
-//   entree_coup.cpp         the human's move, click by click
+//   entree_coup.cpp         board clicks and the human's move, click by click
 //   interface.cpp           the core's display calls and the board drawing
 //   vue3d.cpp               the 3D view: themes, piece sets, clicks on the picture, blind play
 #pragma once
+#include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QFrame>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,13 +26,18 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <array>
 #include <functional>
 #include <vector>
 
 #include "board/fenetre.h"
 #include "display/damier2d.h"
+#include "window/items_menu.h"
 
 class TForm1;
+
+// A text of the sources (UTF-8) as a Qt string.
+inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The 3D picture of the board (Image5): paints its picture and passes every
 // press to `DamierImage1Click`.
@@ -190,12 +199,16 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void entree_coup(int s);
   void finir_coup(int s);
 
-  // Access for the features and the tests.
-  QAction* action(const char* nom) const { return actions_.value(nom); }
-  QMenu* menu(const char* nom) const { return menus_.value(nom); }
-  bool coche(const char* nom) const;
-  void cocher(const char* nom, bool oui);
-  void activer(const char* nom, bool oui);
+  // Access for the features and the tests. A menu's entry is its menu action.
+  QAction* action(Item i) const { return items_[static_cast<int>(i)]; }
+  QMenu* menu(Item i) const { return menus_[static_cast<int>(i)]; }
+  bool coche(Item i) const { return action(i)->isChecked(); }
+  void cocher(Item i, bool oui) { action(i)->setChecked(oui); }
+  void activer(Item i, bool oui) { action(i)->setEnabled(oui); }
+  // The same by objectName; an unknown name stops the program.
+  QAction* action(const char* nom) const { return action(item_nomme(nom)); }
+  bool coche(const char* nom) const { return coche(item_nomme(nom)); }
+  void cocher(const char* nom, bool oui) { cocher(item_nomme(nom), oui); }
   Damier2D& damier2d() { return dessin_; }
   ZoneClient* zone() const { return zone_; }
   QTimer* Timer1() const { return timer1_; }
@@ -238,9 +251,22 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void choisir_theme3d(int n);
   void dessiner_case3d(int s, int code);
   void afficher_pendule3d(int camp);
-  QAction* ajouter_action(QMenu* m, const char* nom, const QString& texte, const QKeySequence& raccourci = {},
+  QAction* ajouter_action(QMenu* m, Item i, const QString& texte, const QKeySequence& raccourci = {},
                           bool cochable = false, bool coche_ = false);
-  QMenu* ajouter_menu(QMenu* parent, const char* nom, const QString& texte);
+  QMenu* ajouter_menu(QMenu* parent, Item i, const QString& texte);
+  // Runs f when the action or button fires, then lets the main loop take up
+  // whatever f left for it.
+  template <class Source, class Signal>
+  void relier(Source* source, Signal signal, std::function<void()> f) {
+    QObject::connect(source, signal, this, [this, f = std::move(f)] {
+      f();
+      planifier_tour();
+    });
+  }
+  void relier(QAction* a, std::function<void()> f) { relier(a, &QAction::triggered, std::move(f)); }
+  void relier(QAbstractButton* b, std::function<void()> f) { relier(b, &QAbstractButton::clicked, std::move(f)); }
+  QPushButton* bouton(QWidget* parent, const char* nom, const char* texte, QRect r, std::function<void()> f);
+  void construire_nouvelle_partie();
   // Runs a handler that changes the game now, or right after the running search
   // when the engine is busy; the search is stopped (and its result discarded).
   void apres_recherche(std::function<void()> f, bool abandon);
@@ -250,6 +276,13 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void terminer();
   void montrer_labels_prise(bool oui);
   QString texte_ordinateur_couleur() const;
+  void annuler_saisie();               // drops the move being entered
+  // Shows a capture of more than one piece step by step: the piece on each
+  // intermediate landing square chemin[1..nb_prises-1] for half a second, then on t.
+  void montrer_chemin_prise(const uint8_t* chemin, int nb_prises, int piece, int t);
+  void commencer_partie();             // the board, list, clocks and panels of a new game
+  void poser_depart();                 // records and shows the new game's first position
+  void afficher_noms();
 
   Damier2D dessin_;
   QImage images3d_[5][51];             // the current piece set, by piece code and slot
@@ -259,8 +292,8 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   long chargements_jeux_ = 0, chargements_fonds_ = 0;
   ZoneClient* zone_ = nullptr;
   QTimer* timer1_ = nullptr;
-  QHash<QString, QAction*> actions_;
-  QHash<QString, QMenu*> menus_;
+  std::array<QAction*, NB_ITEMS> items_{};
+  std::array<QMenu*, NB_ITEMS> menus_{};
   std::vector<std::function<void()>> differes_;
   std::vector<std::pair<std::string, std::string>> messages_differes_;
   int en_recherche_ = 0;

@@ -14,14 +14,29 @@
 #include "window/tform1.h"
 
 namespace {
-const char* const ITEMS_VERROUILLES[] = {"Nouveau2", "Humaincontrehumain1", "Sauver1", "Ouvrir1", "Imprimer1",
-                                         "Quitter1", "Edition1", "Joueurs1", "Ouvertures1", "Analyse2"};
+
+const Item ITEMS_VERROUILLES[] = {Item::Nouveau2, Item::Humaincontrehumain1, Item::Sauver1,  Item::Ouvrir1,
+                                  Item::Imprimer1, Item::Quitter1,           Item::Edition1, Item::Joueurs1,
+                                  Item::Ouvertures1, Item::Analyse2};
+
+// Raises a flag for the life of a scope, so that every way out lowers it.
+class DrapeauLeve {
+ public:
+  explicit DrapeauLeve(bool& drapeau) : drapeau_(drapeau) { drapeau_ = true; }
+  ~DrapeauLeve() { drapeau_ = false; }
+  DrapeauLeve(const DrapeauLeve&) = delete;
+  DrapeauLeve& operator=(const DrapeauLeve&) = delete;
+
+ private:
+  bool& drapeau_;
+};
+
 }  // namespace
 
 void TForm1::jouer_ordinateur() {
-  dans_tour_ordinateur_ = true;
-  const bool ordi_contre_ordi = coche("Ordinateurcontreordinateur1");
-  // 1. The marks of the previous computer move go.
+  const DrapeauLeve pendant_le_tour(dans_tour_ordinateur_);
+  const bool ordi_contre_ordi = coche(Item::Ordinateurcontreordinateur1);
+  // The marks of the previous computer move go.
   if (dernier_de && dernier_a) {
     dessiner_case(dernier_de, Damier[dernier_de]);
     dessiner_case(dernier_a, Damier[dernier_a]);
@@ -31,14 +46,14 @@ void TForm1::jouer_ordinateur() {
   compter_pions();
   controle_temps();
   ordinateur_joue = 1;
-  // 3. The menus that would change the game are locked while it thinks.
-  for (const char* nom : ITEMS_VERROUILLES) activer(nom, false);
-  if (!ordi_contre_ordi) activer("Fichier1", false);
+  // The menus that would change the game are locked while it thinks.
+  for (Item item : ITEMS_VERROUILLES) activer(item, false);
+  if (!ordi_contre_ordi) activer(Item::Fichier1, false);
   Probleme->setEnabled(false);
   Proposernul->setEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   ordinateur_noir = trait == 1 ? 1 : 0;
-  Couleurordi->setText(QString::fromUtf8(ordinateur_noir ? "Ordinateur noir" : "Ordinateur blanc"));
+  Couleurordi->setText(texte_ordinateur_couleur());
 
   abandon_recherche = 0;
   ++en_recherche_;
@@ -48,37 +63,33 @@ void TForm1::jouer_ordinateur() {
   const bool unique = i == 254;
   if (unique) i = 0;
 
-  for (const char* nom : {"Nouveau2", "Humaincontrehumain1", "Sauver1", "Ouvrir1", "Imprimer1", "Quitter1",
-                          "Edition1", "Ouvertures1", "Numroterlescase1"})
-    activer(nom, true);
-  for (const char* nom : {"Sauver1", "Ouvrir1", "Imprimer1"}) activer(nom, false);  // no game files yet
-  activer("Fichier1", !ordi_contre_ordi && etat_match != 1);
-  activer("Joueurs1", etat_match != 1);
-  activer("Analyse2", etat_match != 1);
+  for (Item item : {Item::Nouveau2, Item::Humaincontrehumain1, Item::Sauver1, Item::Ouvrir1, Item::Imprimer1,
+                    Item::Quitter1, Item::Edition1, Item::Ouvertures1, Item::Numroterlescase1})
+    activer(item, true);
+  for (Item item : {Item::Sauver1, Item::Ouvrir1, Item::Imprimer1}) activer(item, false);  // no game files yet
+  activer(Item::Fichier1, !ordi_contre_ordi && etat_match != 1);
+  activer(Item::Joueurs1, etat_match != 1);
+  activer(Item::Analyse2, etat_match != 1);
   Probleme->setEnabled(etat_match != 1);
   Proposernul->setEnabled(true);
   QApplication::restoreOverrideCursor();
 
-  if (quitter_boucle) {
-    dans_tour_ordinateur_ = false;
-    return;
-  }
+  if (quitter_boucle) return;
   if (abandon_recherche) {
     // The search was dropped for a handler that changes the game (navigation,
     // new game, resignation); it runs right after this turn. The computer stays
     // marked to move unless that handler decides otherwise.
     std::memcpy(Damier, damier_sauve, sizeof damier_sauve);
-    dans_tour_ordinateur_ = false;
     return;
   }
 
-  // 7. At the lowest level the computer spoils its advantage.
+  // At the lowest level the computer spoils its advantage.
   if (!unique && i < 100) {
     const int camp = trait;
     const int siens = camp == 1 ? nb_par_code[PION_NOIR] + nb_par_code[DAME_NOIRE] : nb_par_code[PION_BLANC] + nb_par_code[DAME_BLANCHE];
     const int autres = camp == 1 ? nb_par_code[PION_BLANC] + nb_par_code[DAME_BLANCHE] : nb_par_code[PION_NOIR] + nb_par_code[DAME_NOIRE];
     const int avant = i;
-    if (coche("Dbutant1") && siens > autres && nb_coups[1] > 1) i = 1;
+    if (coche(Item::Dbutant1) && siens > autres && nb_coups[1] > 1) i = 1;
     Zut->setVisible(i != avant);
     if (i != avant) Zut->raise();
   } else {
@@ -91,7 +102,7 @@ void TForm1::jouer_ordinateur() {
     const Coup c = liste(1)[i];
     const int f = c.de, t = c.vers;
     uint8_t p = Damier[f];
-    const bool decomposer = c.nb_prises > 1 && coche("Dcomposerlesprises1");
+    const bool decomposer = c.nb_prises > 1 && coche(Item::Dcomposerlesprises1);
     uint8_t chemin[MAX_PRISES + 1] = {};
     if (decomposer) {
       decomposer_prise(f, c.prises, t);
@@ -107,19 +118,7 @@ void TForm1::jouer_ordinateur() {
       traiter_messages();
     }
     dessiner_case(f, VIDE);
-    if (decomposer) {
-      int64_t debut = plateforme::tic();
-      for (int k = 1; k < c.nb_prises; ++k) {
-        debut = plateforme::tic();
-        dessiner_case(chemin[k], p);
-        zone_->repaint();
-        plateforme::attendre_depuis(debut, 500);
-        dessiner_case(chemin[k], VIDE);
-      }
-      dessiner_case(t, p);
-      zone_->repaint();
-      plateforme::attendre_depuis(debut, 1000);
-    }
+    if (decomposer) montrer_chemin_prise(chemin, c.nb_prises, p, t);
     for (int k = 0; k < c.nb_prises; ++k) {
       Damier[c.prises[k]] = VIDE;
       dessiner_case(c.prises[k], VIDE);
@@ -136,12 +135,11 @@ void TForm1::jouer_ordinateur() {
       std::memcpy(Damier, damier_sauve, sizeof damier_sauve);
       placer_pions();
       ordinateur_joue = 0;
-      dans_tour_ordinateur_ = false;
       fin_de_partie(1);
       return;
     }
-    marquer_case(t, 0xFFFF00);
-    marquer_case(f, 0xC0C0C0);
+    marquer_case(t, marque::ARRIVEE_ORDINATEUR);
+    marquer_case(f, marque::DEPART_ORDINATEUR);
     dernier_de = static_cast<uint8_t>(f);
     dernier_a = static_cast<uint8_t>(t);
     relancer_reference(trait);
@@ -154,15 +152,14 @@ void TForm1::jouer_ordinateur() {
   if (max_prises > 2) sans_reflexion_adverse = 1;
   std::memcpy(damier_sauve, Damier, sizeof damier_sauve);
   ordinateur_joue = 0;
-  dans_tour_ordinateur_ = false;
   if (nb_coups_legaux == 0) {
     fin_de_partie(2);
     // A game already scored leaves the mode on; the computers must not go on
     // trying to move in a finished game.
-    cocher("Ordinateurcontreordinateur1", false);
+    cocher(Item::Ordinateurcontreordinateur1, false);
   }
   historique_materiel[demi_coup] = pieces_cherchees;
-  if (coche("Bipchaquecoup2")) plateforme::jouer_son("son.wav");
+  if (coche(Item::Bipchaquecoup2)) plateforme::jouer_son("son.wav");
   if (ordi_contre_ordi && demi_coup > 250 && historique_materiel[demi_coup] == historique_materiel[demi_coup - 60] &&
       score_recherche > -20000 && score_recherche < 20000)
     fin_de_partie(1);

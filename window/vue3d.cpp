@@ -18,16 +18,11 @@
 
 namespace {
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-
 QImage charger_bmp(const std::string& chemin) {
   QImage image;
   if (!image.load(QString::fromStdString(chemin), "BMP")) return {};
   return image.convertToFormat(QImage::Format_RGB32);
 }
-
-const char* const ITEMS_THEMES[9] = {"Damier2D1", "Damier3D1", "Damier3D2", "Damier3D3", "Damier3D4",
-                                     "Damier3D5", "Damier3D6", "Damier3D7", "Damier3D8"};
 
 }  // namespace
 
@@ -105,10 +100,7 @@ void TForm1::construire_vue3d() {
     bouton->setToolTip(u(b.bulle));
     bouton->setGeometry(x, 300, 26, 26);
     const auto f = b.f;
-    QObject::connect(bouton, &QToolButton::clicked, this, [this, f] {
-      (this->*f)();
-      planifier_tour();
-    });
+    relier(bouton, [this, f] { (this->*f)(); });
     x += 26;
   }
   auto* nul = new Panneau("Proposernul3d", u("Proposer nul"), Panel10);
@@ -208,21 +200,21 @@ bool TForm1::charger_fond(int theme) {
 // Views and themes.
 
 void TForm1::decocher_vues() {
-  for (const char* nom : ITEMS_THEMES) cocher(nom, false);
+  for (Item i : ITEMS_VUES) cocher(i, false);
 }
 
 int TForm1::theme_coche() const {
   for (int n = 1; n <= 8; ++n)
-    if (coche(ITEMS_THEMES[n])) return n;
+    if (coche(ITEMS_VUES[n])) return n;
   return 0;
 }
 
 void TForm1::choisir_theme3d(int n) {
   Panel10->show();
   decocher_vues();
-  cocher(ITEMS_THEMES[n], true);
-  activer("Jeuenaveugle1", true);
-  activer("Ouvertures1", true);
+  cocher(ITEMS_VUES[n], true);
+  activer(Item::Jeuenaveugle1, true);
+  activer(Item::Ouvertures1, true);
   // Classique and Nuit share set 1; Classique, Nuit and Luxe keep what is
   // loaded; the other themes load theirs at every selection.
   bool jeu = true, fond = true;
@@ -274,16 +266,16 @@ void TForm1::Damier2D1Click() {
   }
   Panel10->hide();
   decocher_vues();
-  cocher("Damier2D1", true);
-  activer("Ouvertures1", true);
-  activer("Numroterlescase1", true);
+  cocher(Item::Damier2D1, true);
+  activer(Item::Ouvertures1, true);
+  activer(Item::Numroterlescase1, true);
   placer_pions();
 }
 
 void TForm1::verifier_themes() {
   for (int n = 3; n <= 8; ++n) {
     std::ifstream f(chemin_programme(nom_damier3d(n)), std::ios::binary);
-    activer(ITEMS_THEMES[n], static_cast<bool>(f));
+    activer(ITEMS_VUES[n], static_cast<bool>(f));
   }
 }
 
@@ -300,7 +292,7 @@ void TForm1::restaurer_derniere_partie() {
 void TForm1::DamierImage1Click(int x, int y) {
   if (!boucle_lancee_) return;
   if (ordinateur_joue && etat_match != 0) return;
-  if (ordinateur_joue && !coche("Arretrflexionparclicsouris1")) return;
+  if (ordinateur_joue && !coche(Item::Arretrflexionparclicsouris1)) return;
   clic_en_attente = 1;
   arret_recherche = 1;
   // A click on no square still stops the search; its coordinates lie beyond
@@ -315,14 +307,14 @@ void TForm1::DamierImage1Click(int x, int y) {
 void TForm1::Jeuenaveugle1Click() {
   if (aveugle_) {
     aveugle_ = false;
-    cocher("Jeuenaveugle1", false);
+    cocher(Item::Jeuenaveugle1, false);
     placer_pions();
     return;
   }
   aveugle_ = true;
   if (const int n = theme_coche()) charger_fond(n);
-  cocher("Jeuenaveugle1", true);
-  cocher("Arretrflexionparclicsouris1", false);
+  cocher(Item::Jeuenaveugle1, true);
+  cocher(Item::Arretrflexionparclicsouris1, false);
 }
 
 void TForm1::Editerlimagefichierbmp1Click() {
