@@ -183,6 +183,8 @@ class Lecteur {
       if (arret) continue;
       ++demi;
       if (!jouer_texte(courante, mot, jeu)) {
+        jeu.demi_coup_fautif = demi;
+        jeu.coup_fautif = mot;
         jeu.erreur = "half-move " + std::to_string(demi) + " (" + mot + "): " + jeu.erreur;
         arret = true;
       }

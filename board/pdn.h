@@ -17,6 +17,8 @@ struct JeuPdn {
   Position depart;           // the FEN tag's position, else the start position
   std::vector<Coup> coups;   // the legal moves read, in order
   std::string erreur;        // empty, or where and why reading the moves stopped
+  int demi_coup_fautif = 0;  // the half-move (from 1) that could not be played, 0 when none
+  std::string coup_fautif;   // its text
 };
 
 // A text that looks like PDN rather than the program's own text format.
