@@ -55,4 +55,19 @@ TEST(Capture, Images) {
   QTest::mouseClick(g.f->BitBtn14, Qt::LeftButton);
   g.calme();
   photo(*g.f, "fin_nul");
+
+  // A lesson with its text window; under a real display, the whole screen too.
+  const std::string lecon = chemin_programme("Problemes/1-Lecon06.dam");
+  g.f->demander_fichier = [&](const DemandeFichier&) { return QString::fromStdString(lecon); };
+  g.declencher("Problmes1");
+  g.calme();
+  photo(*g.f, "probleme");
+  QApplication::processEvents();
+  g.f->fenetre_texte()->grab().save(dossier + "/probleme_texte.png");
+  if (qEnvironmentVariableIsSet("DISPLAY")) {
+    g.f->fenetre_texte()->move(g.f->x() + 420, g.f->y() + 160);
+    QTest::qWait(300);
+    const QString ecran = dossier + "/probleme_ecran.png";
+    (void)std::system(("import -window root " + ecran.toStdString()).c_str());
+  }
 }

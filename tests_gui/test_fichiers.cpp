@@ -326,3 +326,22 @@ TEST(Fichiers, ImprimerDansUnPdf) {
   EXPECT_FALSE(fs::exists(pdf));
   fs::remove_all(d);
 }
+
+TEST(Fichiers, UnePartiePdnQueLesNoirsCommencentSeRejoue) {
+  const fs::path d = dossier_essai("velunor_noirs");
+  std::ofstream((d / "noirs.pdn").string(), std::ios::binary)
+      << "[FEN \"B:W28,33,38:B12,19\"]\n1... 19-23 2. 28x19 12-17 *\n";
+  PartieGui g;
+  Reponse r((d / "noirs.pdn").string());
+  r.installer(*g.f);
+  g.declencher("Ouvrirunfichiertexte1");
+  g.calme();
+  ASSERT_EQ(nb_demi_coups, 3);
+  EXPECT_EQ(trait, 0);
+  g.declencher("Reveniraudbut1");
+  g.calme();
+  EXPECT_EQ(demi_coup, 0);
+  EXPECT_EQ(trait, 1) << "black moved first";
+  EXPECT_EQ(Damier[19], PION_NOIR);
+  fs::remove_all(d);
+}
