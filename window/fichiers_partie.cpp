@@ -85,9 +85,13 @@ void TForm1::reconstruire_apres_chargement(const ReglagesPartie& r, bool changer
     minutes_autre = r.minutes_autre;
     cocher_niveau(niveau_index);
   }
+  // The panels of a finished game belong to the game replaced.
+  fin_de_parties->hide();
+  Match_nul->hide();
   reconstruire_partie();
   afficher_noms();
   charger_entree(demi_coup);
+  Onglet->setCurrentWidget(Liste);
   ordinateur_joue = 0;
   etat_match = 0;
 }

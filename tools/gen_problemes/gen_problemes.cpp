@@ -280,7 +280,7 @@ int main(int argc, char** argv) {
     JeuPdn partie = jeu;
     if (genre != "lecon") partie.coups.clear();
     partie.blanc = utf8_vers_cp1252(fr);
-    partie.noir = "";
+    partie.noir = "Grivolat";  // the computer defends
     charger_jeu_pdn(partie);
     demi_coup = 0;
     trait = jeu.depart.camp;
