@@ -369,6 +369,7 @@ std::vector<JeuPdn> lire_pdn(const std::string& brut) {
     if (utf8) {
       jeu.blanc = utf8_vers_cp1252(jeu.blanc);
       jeu.noir = utf8_vers_cp1252(jeu.noir);
+      for (auto& etiquette : jeu.etiquettes) etiquette.second = utf8_vers_cp1252(etiquette.second);
     }
     jeux.push_back(std::move(jeu));
   }
@@ -383,8 +384,9 @@ std::string ecrire_jeu_pdn(const JeuPdn& jeu) {
     return defaut;
   };
   std::string r;
+  // PDN 3.0 is UTF-8; the program's texts are Windows-1252.
   const auto etiquette = [&](const std::string& nom, const std::string& v) {
-    r += "[" + nom + " \"" + echapper(v) + "\"]\r\n";
+    r += "[" + nom + " \"" + echapper(cp1252_vers_utf8(v)) + "\"]\r\n";
   };
   etiquette("Event", valeur("Event", "?"));
   etiquette("Site", valeur("Site", "?"));

@@ -11,7 +11,7 @@
 #include "board/regles.h"
 
 struct JeuPdn {
-  std::vector<std::pair<std::string, std::string>> etiquettes;  // the tag pairs, in order
+  std::vector<std::pair<std::string, std::string>> etiquettes;  // the tag pairs, in order, Windows-1252
   std::string blanc, noir;   // from the White and Black tags, Windows-1252
   std::string resultat = "*";  // "2-0", "1-1", "0-2", "0-0" or "*"
   Position depart;           // the FEN tag's position, else the start position
@@ -23,13 +23,14 @@ struct JeuPdn {
 
 // A text that looks like PDN rather than the program's own text format.
 bool est_pdn(const std::string& texte);
-// Every game of a PDN text. A game whose moves stop early keeps the moves
+// Every game of a PDN text, UTF-8 or (when not valid UTF-8) Windows-1252 /
+// Latin-1. A game whose moves stop early keeps the moves
 // before and says where in erreur; the next game is read as usual.
 std::vector<JeuPdn> lire_pdn(const std::string& texte);
 // One game as PDN 3.0: the seven tags, GameType "20", the FEN when the game
 // does not start from the start position, any other tags, then the moves
 // (capture paths written out only where two captures share both ends) and the
-// result. CR LF line ends, lines under 80 characters.
+// result. UTF-8, CR LF line ends, lines under 80 characters.
 std::string ecrire_jeu_pdn(const JeuPdn& jeu);
 
 // The game in the record, entries 0 .. nb_demi_coups, as a PDN game, each move

@@ -235,6 +235,10 @@ TEST_F(FichierPartie, TheCommandLinePrintsAGameAndRefusesADamagedOne) {
   EXPECT_NE(s.texte.find("white: Anne"), std::string::npos) << s.texte;
   EXPECT_NE(s.texte.find(" 2.28x19 14x23"), std::string::npos) << s.texte;
   EXPECT_EQ(derniere_ligne(s.texte).rfind("5 half-moves, 5 shown, black to move", 0), 0u) << s.texte;
+  s = lancer_cli("pdn --write " + chemin("c.dam"));
+  EXPECT_EQ(s.statut, 0) << s.texte;
+  EXPECT_NE(s.texte.find("[White \"Anne\"]\r\n"), std::string::npos) << s.texte;
+  EXPECT_NE(s.texte.find("\r\n\r\n1. 32-28 19-23 2. 28x19 14x23 3. 37-32 *\r\n"), std::string::npos) << s.texte;
   std::string image = image_partie(r);
   image[27541] = 3;
   std::ofstream(chemin("d.dam"), std::ios::binary) << image;

@@ -161,9 +161,10 @@ TEST_F(TextePdn, OurGamesGoToPdnAndBackTheSame) {
   jouer_ligne(partie_);
   JeuPdn jeu;
   std::string erreur;
-  ASSERT_TRUE(jeu_depuis_partie("Anne \"A\"", "Bruno", 2, jeu, erreur)) << erreur;
+  ASSERT_TRUE(jeu_depuis_partie("Anne \"A\"", "Bruno L\xE9on", 2, jeu, erreur)) << erreur;
   const std::string texte = ecrire_jeu_pdn(jeu);
   EXPECT_NE(texte.find("[White \"Anne \\\"A\\\"\"]\r\n"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("[Black \"Bruno L\xC3\xA9on\"]\r\n"), std::string::npos) << "UTF-8 in the file";
   EXPECT_NE(texte.find("[Result \"2-0\"]\r\n[GameType \"20\"]\r\n\r\n1. 32-28 19-23 2. 28x19 14x23"), std::string::npos)
       << texte;
   EXPECT_NE(texte.find("6. 32x21 16x27 2-0\r\n"), std::string::npos) << texte;
@@ -172,6 +173,9 @@ TEST_F(TextePdn, OurGamesGoToPdnAndBackTheSame) {
   const std::vector<JeuPdn> relu = lire_pdn(texte);
   ASSERT_EQ(relu.size(), 1u);
   EXPECT_EQ(relu[0].blanc, "Anne \"A\"");
+  EXPECT_EQ(relu[0].noir, "Bruno L\xE9on");
+  // A Latin-1 file reads as it is.
+  EXPECT_EQ(lire_pdn("[Black \"L\xE9on\"] 1. 32-28 *")[0].noir, "L\xE9on");
   ASSERT_EQ(relu[0].coups.size(), jeu.coups.size()) << relu[0].erreur;
   for (size_t i = 0; i < jeu.coups.size(); ++i) EXPECT_EQ(relu[0].coups[i].vers, jeu.coups[i].vers);
   // Loaded as a new game, it gives the record back.
