@@ -56,7 +56,6 @@ void TForm1::save() {
     const int m = Nbminutes->text().toInt(&ok);
     if (ok && m > 0) minutes_autre = m;
     ecrire_fichier_partie(nom.toStdString());
-    placer_pions();
   }, true);
 }
 
