@@ -134,7 +134,10 @@ TEST(EntreeCoup, LesPanneauxSurLeDamierGardentLeursClics) {
   for (int s : {32, 28}) {
     const QPoint p = PartieGui::centre(s);
     ASSERT_TRUE(g.f->Panel8->geometry().contains(p)) << s;
-    QTest::mouseClick(g.f->Panel8, Qt::LeftButton, {}, g.f->Panel8->mapFrom(g.f->zone(), p));
+    // Delivered as a real click is: to the deepest widget under the pointer.
+    QWidget* cible = g.f->zone()->childAt(p);
+    ASSERT_TRUE(cible == g.f->Panel8 || g.f->Panel8->isAncestorOf(cible));
+    QTest::mouseClick(cible, Qt::LeftButton, {}, cible->mapFrom(g.f->zone(), p));
     g.calme();
   }
   EXPECT_EQ(piece_en_main, 0);
@@ -146,7 +149,9 @@ TEST(EntreeCoup, LesPanneauxSurLeDamierGardentLeursClics) {
     panneau->show();
     panneau->raise();
     arret_recherche = 0;
-    QTest::mouseClick(panneau, Qt::LeftButton, {}, QPoint(5, panneau->height() - 5));
+    const QPoint p = panneau->geometry().bottomLeft() + QPoint(5, -5);
+    QWidget* cible = g.f->zone()->childAt(p);
+    QTest::mouseClick(cible, Qt::LeftButton, {}, cible->mapFrom(g.f->zone(), p));
     EXPECT_EQ(clic_en_attente, 0) << panneau->objectName().toStdString();
     EXPECT_EQ(arret_recherche, 0) << panneau->objectName().toStdString();
     panneau->hide();

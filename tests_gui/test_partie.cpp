@@ -697,7 +697,8 @@ TEST(OrdinateurContreOrdinateur, LeModeSArreteEntreDeuxCoups) {
   ASSERT_EQ(demi_coup, 1);
   EXPECT_TRUE(g.f->action(Item::Fichier1)->isEnabled());
   EXPECT_TRUE(g.f->action(Item::Ordinateurcontreordinateur1)->isEnabled());
-  for (Item i : {Item::Nouveau2, Item::Humaincontrehumain1, Item::Editerlimagefichierbmp1, Item::Quitter1})
+  for (Item i : {Item::Nouveau2, Item::Humaincontrehumain1, Item::Sauver1, Item::Ouvrir1, Item::Editerlimagefichierbmp1,
+                 Item::Quitter1})
     EXPECT_FALSE(g.f->action(i)->isEnabled()) << nom_item(i);
   QTest::keyClick(g.f.get(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_FALSE(g.f->coche("Ordinateurcontreordinateur1"));
@@ -707,9 +708,9 @@ TEST(OrdinateurContreOrdinateur, LeModeSArreteEntreDeuxCoups) {
   g.calme();
   EXPECT_EQ(demi_coup, joues);
   // Out of the mode the menu is whole again.
-  for (Item i : {Item::Nouveau2, Item::Humaincontrehumain1, Item::Editerlimagefichierbmp1, Item::Quitter1})
+  for (Item i : {Item::Nouveau2, Item::Humaincontrehumain1, Item::Sauver1, Item::Ouvrir1, Item::Editerlimagefichierbmp1,
+                 Item::Quitter1})
     EXPECT_TRUE(g.f->action(i)->isEnabled()) << nom_item(i);
-  EXPECT_FALSE(g.f->action(Item::Sauver1)->isEnabled());
 }
 
 // The counters show the position to play from, also when the board is turned

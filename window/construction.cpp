@@ -28,11 +28,16 @@ void ZoneClient::paintEvent(QPaintEvent*) {
   if (form_->menuBar()->isVisible()) p.drawImage(0, 0, form_->damier2d().toile());
 }
 
+// A press that a panel or control over the board leaves unhandled stops there:
+// only a press on the client area itself is a click on the board.
+void ZoneClient::childEvent(QChildEvent* e) {
+  if (e->added() && e->child()->isWidgetType())
+    static_cast<QWidget*>(e->child())->setAttribute(Qt::WA_NoMousePropagation);
+  QWidget::childEvent(e);
+}
+
 void ZoneClient::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
-  // A press that a panel or control left unhandled comes up to the client
-  // area; only one on the area itself is a click on the board.
-  if (childAt(e->position().toPoint())) return;
   form_->clic(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
 }
 
@@ -173,6 +178,8 @@ void TForm1::construire() {
   Nulrefus->hide();
 
   construire_panneaux();
+  construire_problemes();
+  construire_liste_textes();
   construire_nouvelle_partie();
   construire_intro();
 
