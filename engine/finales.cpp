@@ -92,7 +92,7 @@ int16_t dame_et_pion_contre_deux_pions(int p, int camp) {
   int8_t v;
   if (!octet_base(DOPP, camp, m, v) || score_octet(v, p) <= 0) return 0;
   if (meme_diagonale(k, m) || voisin_porte(m, pion_o)) return 0;
-  return pour_racine(31000, p);
+  return pour_racine(SCORE_GAGNE, p);
 }
 
 // T: two men; O: man and king.
@@ -102,7 +102,7 @@ int16_t deux_pions_contre_dame_et_pion(int p, int camp) {
   int8_t v;
   if (!octet_base(PPOD, camp, m, v) || score_octet(v, p) >= 0) return 0;
   if (meme_diagonale(k, m) || voisin_porte(m, pion_t)) return 0;
-  return pour_racine(-31000, p);
+  return pour_racine(-SCORE_GAGNE, p);
 }
 
 // The three men's frame: as they stand when they are black, turned when white,
@@ -135,7 +135,7 @@ int16_t dame_contre_trois_pions(int p, int camp) {
     i = i && d2(m) < 4 && hors && d1(VOISINS[BAS_GAUCHE][m]) != d1(k);
     ii = ii && d1(m) > 6 && hors && d2(VOISINS[BAS_DROITE][m]) != d2(k);
   }
-  return i || ii ? pour_racine(31000, p) : 0;
+  return i || ii ? pour_racine(SCORE_GAGNE, p) : 0;
 }
 
 // T: three men; O: king.
@@ -154,7 +154,7 @@ int16_t trois_pions_contre_dame(int p, int camp) {
   }
   b = b && d2(k) == 4;
   d = d && d1(k) == 6;
-  return a || b || c || d ? pour_racine(-31000, p) : 0;
+  return a || b || c || d ? pour_racine(-SCORE_GAGNE, p) : 0;
 }
 
 // The kings' rules told for white kings against black men on board b.
@@ -195,7 +195,7 @@ int32_t regles_dames_blanches(const uint8_t* b, int n) {
         }
       }
     }
-    return 30000;
+    return DAMES_GAGNENT;
   }
   return 0;
 }
@@ -313,8 +313,8 @@ void charger_bases() {
 }
 
 int16_t score_octet(int8_t v, int p) {
-  if (v > 0) return static_cast<int16_t>(32000 - v - p);
-  if (v < 0) return static_cast<int16_t>(-32000 - v + p);
+  if (v > 0) return static_cast<int16_t>(BORNE_SCORE - v - p);
+  if (v < 0) return static_cast<int16_t>(-BORNE_SCORE - v + p);
   return 0;
 }
 
@@ -351,7 +351,7 @@ int32_t dame_contre_pions(int n, int couleur) {
   uint8_t miroir[51];
   miroir[0] = BORD;
   for (int s = 1; s <= 50; ++s) miroir[s] = Damier[51 - s] <= DAME_NOIRE ? couleur_inverse(Damier[51 - s]) : uint8_t{VIDE};
-  return regles_dames_blanches(miroir, n) ? -30000 : 0;
+  return regles_dames_blanches(miroir, n) ? -DAMES_GAGNENT : 0;
 }
 
 BilanBase bilan_base(int t) {

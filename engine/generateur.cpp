@@ -11,12 +11,17 @@
 
 #include "board/captures.h"
 #include "board/plateau.h"
+#include "engine/scores.h"
 
 const int16_t ordre_cases[51] = {0,  50, 49, 48, 47, 46, 45, 44, 43, 42, 41, 40, 39, 38, 37, 36, 35,
                                  34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18,
                                  17, 16, 15, 14, 13, 12, 11, 10, 9,  8,  7,  6,  3,  4,  1,  2,  5};
 
 namespace {
+
+// The ordering key of the transposition table's move: above every other key,
+// and left in place by the killer ordering.
+constexpr int16_t CLE_COUP_TABLE = 255;
 
 struct Moteur {
   static constexpr bool AVEC_ARRIVEES = false;
@@ -25,7 +30,7 @@ struct Moteur {
 };
 using CapturesMoteur = Captures<Moteur>;
 
-int16_t score_vide(int p) { return p % 2 == 1 ? -32000 : 32000; }
+int16_t score_vide(int p) { return p % 2 == 1 ? -BORNE_SCORE : BORNE_SCORE; }
 
 void vider_emplacement(Coup& c, int p) {
   c.de = 0;
@@ -184,7 +189,7 @@ void ordonner_simples(int n) {
   Coup* l = liste(etage);
   if (coup_hachage.de != 0 && etage < profondeur - 2)
     for (int i = 0; i < n; ++i)
-      if (l[i].de == coup_hachage.de && l[i].vers == coup_hachage.vers) l[i].score = 255;
+      if (l[i].de == coup_hachage.de && l[i].vers == coup_hachage.vers) l[i].score = CLE_COUP_TABLE;
   if (etage > 1 && n >= 2 && etage < profondeur - 2) {
     ordonner_coups(etage);
   } else if (etage == 1) {
@@ -313,7 +318,7 @@ void ordonner_coups(int p) {
       bool vu1 = false, vu2 = false;
       for (int k = 0; k < n; ++k) {
         Coup& c = l[k];
-        if (c.score == 255) {  // the transposition move stays first
+        if (c.score == CLE_COUP_TABLE) {
           ecart = 8;
           continue;
         }
@@ -395,10 +400,10 @@ void semer_tueurs(int16_t score, int limite) {
     second.de = second.vers = 0;
     if (i % 2 == 1) {
       premier.score = static_cast<int16_t>(score - 290);
-      second.score = -32000;
+      second.score = -BORNE_SCORE;
     } else {
       premier.score = static_cast<int16_t>(score + 290);
-      second.score = 32000;
+      second.score = BORNE_SCORE;
     }
   }
   for (; i <= MAX_ETAGES; ++i) {

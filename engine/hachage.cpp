@@ -33,8 +33,6 @@ EntreeHachage* nouvelle_table(uint32_t n) {
   std::exit(1);
 }
 
-bool exacte(int type) { return type == 1 || type == 2 || type == 51 || type == 52; }
-
 int pieces_sur_damier() { return nb_par_code[1] + nb_par_code[2] + nb_par_code[3] + nb_par_code[4]; }
 
 }  // namespace
@@ -137,10 +135,10 @@ void stocker_table(int16_t score, int p, uint8_t type, uint8_t de, uint8_t vers)
   const uint8_t marque = static_cast<uint8_t>(p + demi_coup);
   const bool ecraser =
       e.type == 0 ||
-      (type >= 100 && e.type < 100) ||
+      (type_decisif(type) && !type_decisif(e.type)) ||
       (type == e.type && marque < e.marque) ||
-      (e.type < 100 && age > e.age) ||
-      (e.type < 100 && !exacte(e.type) && (age == e.age || (age == e.age - 1 && exacte(type)))) ||
+      (!type_decisif(e.type) && age > e.age) ||
+      (!type_decisif(e.type) && !type_exact(e.type) && (age == e.age || (age == e.age - 1 && type_exact(type)))) ||
       age < e.age - 16 || age > e.age + 16;
   if (!ecraser || age >= 255 || age < 0 || pieces_sur_damier() <= 3) return;
   e.verrou = cle2;

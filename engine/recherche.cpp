@@ -42,12 +42,12 @@ bool connaissance_finale(int p, int16_t& score) {
   }
   if (p > 2 && n > 3) {
     const bool blanc_a_dame = nb_par_code[DAME_BLANCHE] > 0, noir_a_dame = nb_par_code[DAME_NOIRE] > 0;
-    if (blanc_a_dame && !noir_a_dame && nb_par_code[PION_NOIR] < 7 && dame_contre_pions(nb_par_code[PION_NOIR], 0) == 30000) {
-      score = camp_racine == 0 ? 31001 : -31001;
+    if (blanc_a_dame && !noir_a_dame && nb_par_code[PION_NOIR] < 7 && dame_contre_pions(nb_par_code[PION_NOIR], 0) == DAMES_GAGNENT) {
+      score = camp_racine == 0 ? SCORE_DAMES_CONTRE_PIONS : -SCORE_DAMES_CONTRE_PIONS;
       return true;
     }
-    if (noir_a_dame && !blanc_a_dame && nb_par_code[PION_BLANC] < 7 && dame_contre_pions(nb_par_code[PION_BLANC], 1) == -30000) {
-      score = camp_racine == 0 ? -31001 : 31001;
+    if (noir_a_dame && !blanc_a_dame && nb_par_code[PION_BLANC] < 7 && dame_contre_pions(nb_par_code[PION_BLANC], 1) == -DAMES_GAGNENT) {
+      score = camp_racine == 0 ? -SCORE_DAMES_CONTRE_PIONS : SCORE_DAMES_CONTRE_PIONS;
       return true;
     }
   }
@@ -160,7 +160,7 @@ void afficher_recherche(int16_t score) {
 
 int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
   int alpha = alpha_, beta = beta_;
-  int meilleur = -32000;
+  int meilleur = -BORNE_SCORE;
   const int alpha_entree = alpha;
   uint8_t meilleur_de = 0, meilleur_vers = 0;
 
@@ -213,10 +213,10 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
     for (int i = 0; i < n; ++i) {
       racine_depart[i] = l[i].de;
       racine_arrivee[i] = l[i].vers;
-      racine_score[i] = static_cast<int16_t>(alpha > -30000 ? alpha - 500 : -32000);
+      racine_score[i] = static_cast<int16_t>(alpha > -SEUIL_DECISIF ? alpha - 500 : -BORNE_SCORE);
     }
   if (max_prises == 0 && p - prises_chemin[p] - ajustement_racine - prolongation > profondeur) return evaluer_noeud(alpha, beta);
-  if (n == 0) return static_cast<int16_t>(p - 32000);
+  if (n == 0) return perte_en(p);
 
   const uint8_t prises_noeud = max_prises;
   prises_chemin[p + 1] = static_cast<uint8_t>(prises_chemin[p] + (prises_noeud > 0 ? 1 : 0));
@@ -230,7 +230,7 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
       const int montre = i == 0 ? score_recherche : s;
       fenetre().ligne_racine(i, texte_coup_racine(l[i], prises_noeud > 0, montre) + " ?<---");
       const int d = l[i].score;
-      if (-32000 < d && d < 32000 && -32000 <= meilleur && meilleur <= 32000) {
+      if (-BORNE_SCORE < d && d < BORNE_SCORE && -BORNE_SCORE <= meilleur && meilleur <= BORNE_SCORE) {
         ajustement_racine = d < meilleur - 200 ? -1 : 0;
         if (meilleur > eval_racine + 150 && meilleur > score_recherche + 150 && meilleur > 200) ajustement_racine = -2;
       }
@@ -268,7 +268,7 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
 
     if (pieces_de(camp_adverse) == 0) {
       if (p == 1) noter_variante(coup, 1);
-      return static_cast<int16_t>(32000 - p);
+      return gain_en(p);
     }
     if (mode_analyse && p == 1 && demi_coup < dernier_coup_analyse && demi_coup + 1 < NB_ENTREES_PARTIE &&
         coup.de == Partie[demi_coup + 1].de && coup.vers == Partie[demi_coup + 1].vers) {
@@ -277,12 +277,12 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
       s = chercher_min(static_cast<int16_t>(alpha), static_cast<int16_t>(beta), p + 1);
     } else {
       s = chercher_min(static_cast<int16_t>(alpha), static_cast<int16_t>(alpha + 1), p + 1);
-      if (alpha < s && s < beta && -31000 < s && s < 31000)
+      if (alpha < s && s < beta && hors_gain_perte(s))
         s = chercher_min(static_cast<int16_t>(s - 1), static_cast<int16_t>(beta), p + 1);
     }
     suivre_variante = 0;
     if (p == 1) {
-      if (-30000 < s && s < 30000 && repetition_racine(coup)) s = 0;
+      if (-SEUIL_DECISIF < s && s < SEUIL_DECISIF && repetition_racine(coup)) s = 0;
       racine_score[i] = static_cast<int16_t>(s > meilleur ? s + 2 * i + 200 : s < meilleur ? s - 300 : s - 200);
     }
     restaurer_noeud(sauve);
@@ -311,11 +311,11 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
     }
     if (s > alpha) {
       if (p == 1) meilleur_racine = static_cast<uint8_t>(i);
-      if (s >= beta && !arret_recherche && s > -30000) {
+      if (s >= beta && !arret_recherche && s > -SEUIL_DECISIF) {
         if (n > 1 && prises_noeud == 0) noter_tueur(coup, static_cast<int16_t>(s), p);
         if (p == 1) max_prises = prises_noeud;
         else if (table_utilisable_max(p))
-          stocker_table(static_cast<int16_t>(s), p, static_cast<uint8_t>(camp_racine + (s > 30000 ? DECISIF_MAX : MINORANT_MAX)),
+          stocker_table(static_cast<int16_t>(s), p, static_cast<uint8_t>(camp_racine + (est_gain(s) ? DECISIF_MAX : MINORANT_MAX)),
                         meilleur_de, meilleur_vers);
         return static_cast<int16_t>(s);
       }
@@ -329,9 +329,9 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
   if (table_utilisable_max(p) && !arret_recherche && p - prises_chemin[p] - ajustement_racine < profondeur) {
     const int16_t m = static_cast<int16_t>(meilleur);
     if (meilleur > alpha_entree) {
-      stocker_table(m, p, static_cast<uint8_t>(camp_racine + (meilleur > 30000 ? DECISIF_MAX : EXACTE_MAX)), meilleur_de, meilleur_vers);
+      stocker_table(m, p, static_cast<uint8_t>(camp_racine + (est_gain(meilleur) ? DECISIF_MAX : EXACTE_MAX)), meilleur_de, meilleur_vers);
     } else {
-      if (meilleur < -30000) stocker_table(m, p, static_cast<uint8_t>(camp_racine + DECISIF_MAX), meilleur_de, meilleur_vers);
+      if (est_perte(meilleur)) stocker_table(m, p, static_cast<uint8_t>(camp_racine + DECISIF_MAX), meilleur_de, meilleur_vers);
       stocker_table(m, p, static_cast<uint8_t>(camp_racine + MAJORANT_MAX), meilleur_de, meilleur_vers);
     }
   }
@@ -340,7 +340,7 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
 
 int16_t chercher_min(int16_t alpha_, int16_t beta_, int p) {
   int alpha = alpha_, beta = beta_;
-  int meilleur = 32000;
+  int meilleur = BORNE_SCORE;
   const int beta_entree = beta;
   uint8_t meilleur_de = 0, meilleur_vers = 0;
 
@@ -382,7 +382,7 @@ int16_t chercher_min(int16_t alpha_, int16_t beta_, int p) {
   const int n = generer_coups(camp_adverse);
   Coup* const l = liste(p);
   if (max_prises == 0 && p - prises_chemin[p] - ajustement_racine - prolongation > profondeur) return evaluer_noeud(alpha, beta);
-  if (n == 0) return static_cast<int16_t>(32000 - p);
+  if (n == 0) return gain_en(p);
 
   const uint8_t prises_noeud = max_prises;
   prises_chemin[p + 1] = static_cast<uint8_t>(prises_chemin[p] + (prises_noeud > 0 ? 1 : 0));
@@ -422,12 +422,12 @@ int16_t chercher_min(int16_t alpha_, int16_t beta_, int p) {
       }
     }
 
-    if (pieces_de(camp_racine) == 0) return static_cast<int16_t>(p - 32000);
+    if (pieces_de(camp_racine) == 0) return perte_en(p);
     if (i == 0) {
       s = chercher_max(static_cast<int16_t>(alpha), static_cast<int16_t>(beta), p + 1);
     } else {
       s = chercher_max(static_cast<int16_t>(beta - 1), static_cast<int16_t>(beta), p + 1);
-      if (alpha < s && s < beta && -31000 < s && s < 31000)
+      if (alpha < s && s < beta && hors_gain_perte(s))
         s = chercher_max(static_cast<int16_t>(alpha), static_cast<int16_t>(s + 1), p + 1);
     }
     suivre_variante = 0;
@@ -441,10 +441,10 @@ int16_t chercher_min(int16_t alpha_, int16_t beta_, int p) {
       noter_variante(coup, p);
     }
     if (s < beta) {
-      if (s <= alpha && s < 30000 && !arret_recherche) {
+      if (s <= alpha && s < SEUIL_DECISIF && !arret_recherche) {
         if (n > 1 && prises_noeud == 0) noter_tueur(coup, static_cast<int16_t>(s), p);
         if (p > 3 && p - decalage_table < 15)
-          stocker_table(static_cast<int16_t>(s), p, static_cast<uint8_t>(camp_racine + (s < -30000 ? DECISIF_MIN : MAJORANT_MIN)),
+          stocker_table(static_cast<int16_t>(s), p, static_cast<uint8_t>(camp_racine + (est_perte(s) ? DECISIF_MIN : MAJORANT_MIN)),
                         meilleur_de, meilleur_vers);
         return static_cast<int16_t>(s);
       }
@@ -457,9 +457,9 @@ int16_t chercher_min(int16_t alpha_, int16_t beta_, int p) {
   if (table_utilisable_min(p) && !arret_recherche && p - prises_chemin[p] - ajustement_racine < profondeur) {
     const int16_t m = static_cast<int16_t>(meilleur);
     if (meilleur < beta_entree) {
-      stocker_table(m, p, static_cast<uint8_t>(camp_racine + (meilleur < -30000 ? DECISIF_MIN : EXACTE_MIN)), meilleur_de, meilleur_vers);
+      stocker_table(m, p, static_cast<uint8_t>(camp_racine + (est_perte(meilleur) ? DECISIF_MIN : EXACTE_MIN)), meilleur_de, meilleur_vers);
     } else {
-      if (meilleur > 30000) stocker_table(m, p, static_cast<uint8_t>(camp_racine + DECISIF_MIN), meilleur_de, meilleur_vers);
+      if (est_gain(meilleur)) stocker_table(m, p, static_cast<uint8_t>(camp_racine + DECISIF_MIN), meilleur_de, meilleur_vers);
       stocker_table(m, p, static_cast<uint8_t>(camp_racine + MINORANT_MIN), meilleur_de, meilleur_vers);
     }
   }

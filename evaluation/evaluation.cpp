@@ -176,7 +176,7 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
   // 18-20. Drawish endings with kings on both sides.
   int S = P + M;
   if constexpr (DETAIL) { d->positionnel = P; d->avant_reduction = S; }
-  if (-31000 < S && S < 31000 && N <= 5 && db >= 1 && dn >= 1) {
+  if (hors_gain_perte(S) && N <= 5 && db >= 1 && dn >= 1) {
     const int q = diviseur_finale(pb, db, pn, dn);
     S /= q;
     if constexpr (DETAIL) d->diviseur = q;
@@ -264,5 +264,5 @@ int16_t evaluer_position(int camp) {
   e.somme_cases = calculer_somme_cases(camp);
   e.ecart_tempo = calculer_tempo(camp);
   calculer_zones(camp);
-  return evaluer(camp, -32000, 32000);
+  return evaluer(camp, -BORNE_SCORE, BORNE_SCORE);
 }

@@ -222,6 +222,13 @@ TEST_F(Hachage, RegleDeRemplacement) {
   }
 }
 
+TEST(TypesEntree, ExactsEtDecisifs) {
+  for (int t = 0; t < 256; ++t) {
+    EXPECT_EQ(type_exact(t), t == 1 || t == 2 || t == 51 || t == 52) << t;
+    EXPECT_EQ(type_decisif(t), t >= 100) << t;
+  }
+}
+
 TEST_F(Hachage, RienNEstStockeAvecTroisPiecesOuUnAgeTropGrand) {
   poser("W:W31,K46:BK5");
   calculer_cles();
