@@ -55,7 +55,7 @@ bool octet_base(int t, int camp, int case_exclue, int8_t& v) {
     const uint8_t code = camp == 0 ? c : couleur_inverse(c);
     const int q = tourner ? 51 - s : s;
     // A man on its own promotion row (a set-up position) has no byte of its own.
-    if ((code == PION_BLANC && q <= 5) || (code == PION_NOIR && q >= 46)) return false;
+    if (sur_rangee_promotion(code, q)) return false;
     if (n[code] == 3) return false;
     int k = n[code]++;
     for (; k > 0 && cases[code][k - 1] > q; --k) cases[code][k] = cases[code][k - 1];
@@ -257,7 +257,7 @@ bool position_base(int t, int32_t i, uint8_t* cadre) {
     if (n[c] >= 2) groupe = c;
   auto poser = [cadre](int s, int code) {
     if (s < 1 || s > 50 || cadre[s] != VIDE) return false;
-    if ((code == PION_BLANC && s <= 5) || (code == PION_NOIR && s >= 46)) return false;
+    if (sur_rangee_promotion(code, s)) return false;
     cadre[s] = static_cast<uint8_t>(code);
     return true;
   };

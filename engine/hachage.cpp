@@ -33,8 +33,6 @@ EntreeHachage* nouvelle_table(uint32_t n) {
   std::exit(1);
 }
 
-int pieces_sur_damier() { return nb_par_code[1] + nb_par_code[2] + nb_par_code[3] + nb_par_code[4]; }
-
 }  // namespace
 
 void cles_par_defaut(int32_t (&cles)[2][NB_CLES]) {

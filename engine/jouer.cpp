@@ -72,7 +72,7 @@ void jouer_coup(int i) {
   Damier[t] = b;
   Damier[0] = BORD;
 
-  if ((b == PION_NOIR && t > 45) || (b == PION_BLANC && t < 6)) {
+  if (sur_rangee_promotion(b, t)) {
     --nb_par_code[b];
     const bool sans_dame = nb_par_code[b + 1] == 0;
     const bool bilan_proche = b == PION_BLANC ? (bilan_materiel >= 0 && bilan_materiel <= 4)

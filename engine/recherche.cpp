@@ -26,13 +26,9 @@ int16_t evaluer_noeud(int alpha, int beta) {
   return evaluer(camp_racine, static_cast<int16_t>(alpha), static_cast<int16_t>(beta));
 }
 
-int nb_pieces() { return nb_par_code[1] + nb_par_code[2] + nb_par_code[3] + nb_par_code[4]; }
-
-int pieces_de(int camp) { return camp == 0 ? nb_par_code[1] + nb_par_code[2] : nb_par_code[3] + nb_par_code[4]; }
-
 // The endgame knowledge of a node: a verdict, or false to search on.
 bool connaissance_finale(int p, int16_t& score) {
-  const int n = nb_pieces();
+  const int n = pieces_sur_damier();
   if (n < 5) {
     if (bases_chargees == 0) {
       bases_chargees = 1;
@@ -247,7 +243,7 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
     jouer_coup(i);
     anticiper_table();
 
-    if (nb_pieces() > 10 && coups_calmes > 1 && bilan_materiel < 0) {
+    if (pieces_sur_damier() > 10 && coups_calmes > 1 && bilan_materiel < 0) {
       const int h = p - prises_chemin[p + 1] - ajustement_racine - avance - prolongation;
       bool elaguer;
       if (!avance_camp && !avance_adverse && coups_calmes > profondeur / 2) elaguer = true;
@@ -266,7 +262,7 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
       }
     }
 
-    if (pieces_de(camp_adverse) == 0) {
+    if (pieces_du_camp(camp_adverse) == 0) {
       if (p == 1) noter_variante(coup, 1);
       return gain_en(p);
     }
@@ -403,7 +399,7 @@ int16_t chercher_min(int16_t alpha_, int16_t beta_, int p) {
     jouer_coup(i);
     anticiper_table();
 
-    if (nb_pieces() > 10 && coups_calmes > 1 && bilan_materiel > 0) {
+    if (pieces_sur_damier() > 10 && coups_calmes > 1 && bilan_materiel > 0) {
       const int h = p - prises_chemin[p + 1] - ajustement_racine - avance - prolongation;
       bool elaguer;
       if (!avance_camp && !avance_adverse && coups_calmes > profondeur / 2) elaguer = true;
@@ -422,7 +418,7 @@ int16_t chercher_min(int16_t alpha_, int16_t beta_, int p) {
       }
     }
 
-    if (pieces_de(camp_racine) == 0) return perte_en(p);
+    if (pieces_du_camp(camp_racine) == 0) return perte_en(p);
     if (i == 0) {
       s = chercher_max(static_cast<int16_t>(alpha), static_cast<int16_t>(beta), p + 1);
     } else {

@@ -101,7 +101,7 @@ uint8_t reflechir(int camp) {
   compter_pieces();
   fixer_camp_racine(camp);  // the evaluation's tables are chosen for the root side
   preparer_evaluation();
-  if (nb_par_code[1] + nb_par_code[2] == 0 || nb_par_code[3] + nb_par_code[4] == 0) return AUCUN_COUP;
+  if (pieces_du_camp(0) == 0 || pieces_du_camp(1) == 0) return AUCUN_COUP;
 
   std::memset(nb_coups + 1, 0, sizeof nb_coups - sizeof nb_coups[0]);
   std::memset(chemin_prises + 1, 0, 14);
