@@ -247,7 +247,7 @@ int32_t indice_cadre(int t, const uint8_t* cadre) {
 }
 
 bool position_base(int t, int32_t i, uint8_t* cadre) {
-  std::memset(cadre, 0, 51);
+  std::memset(cadre, 0, sizeof Damier);
   cadre[0] = BORD;
   if (i < 0 || i >= BASES[t].taille) return false;
   const DescriptionBase& b = BASES[t];

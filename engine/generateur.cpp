@@ -1,8 +1,6 @@
 #include "engine/generateur.h"
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #if defined(__SSE2__)
@@ -137,6 +135,9 @@ void pour_chaque_piece(int camp, uint64_t masque, F f) {
 
 inline void ajouter_simple(int de, int vers, int p) {
   uint16_t& n = nb_coups[p];
+  // Each empty square is reached from at most four pieces, one a direction:
+  // ordinary moves never fill a list.
+  VELUNOR_VERIFIER(n < MAX_COUPS, "ordinary moves filled a move list");
   if (n >= MAX_COUPS) return;
   Coup& c = listes_coups[p][n++];
   c.de = static_cast<uint8_t>(de);
@@ -208,20 +209,17 @@ void ordonner_simples(int n) {
 
 void preparer_listes() {
   std::memset(nb_coups, 0, sizeof nb_coups);
-  std::memset(chemin_prises, 0, 15);
+  std::memset(chemin_prises, 0, sizeof chemin_prises);
   if (listes_coups[1] != nullptr) return;
   Coup* bloc = new (std::nothrow) Coup[(MAX_ETAGES + 1) * MAX_COUPS];
-  if (bloc == nullptr) {
-    std::fputs("Allocation m\xC3\xA9moire\n", stdout);
-    std::exit(1);
-  }
+  if (bloc == nullptr) erreur_fatale("Allocation m\xC3\xA9moire");
   for (int p = 1; p <= MAX_ETAGES; ++p) listes_coups[p] = bloc + p * MAX_COUPS;
 }
 
 void ajouter_coup(int de, int vers, int p) {
+  VELUNOR_VERIFIER(p >= 1 && p <= MAX_ETAGES, "a move list beyond the plies");
   uint16_t& n = nb_coups[p];
-  // A full list, or a capture longer than a move can hold, is not appended.
-  if (n >= MAX_COUPS || max_prises > MAX_PRISES) return;
+  if (!prise_retenue(n)) return;
   Coup& c = listes_coups[p][n++];
   c.de = static_cast<uint8_t>(de);
   c.vers = static_cast<uint8_t>(vers);

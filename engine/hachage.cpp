@@ -1,7 +1,5 @@
 #include "engine/hachage.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -9,6 +7,7 @@
 #include "board/fichiers.h"
 #include "board/partie.h"
 #include "board/plateau.h"
+#include "board/verifier.h"
 #include "engine/apprises.h"
 #include "engine/generateur.h"
 #include "engine/hasard.h"
@@ -27,11 +26,14 @@ EntreeHachage* nouvelle_table(uint32_t n) {
   return t;
 }
 
-[[noreturn]] void echec_allocation() {
-  std::fputs("Erreur allocation Hash tables\n", stdout);
-  std::fflush(stdout);
-  std::exit(1);
+// One of the eight entry types, added to a root side (0 or 1).
+bool type_connu(int type) {
+  for (int t : {EXACTE_MAX, MINORANT_MAX, MAJORANT_MAX, DECISIF_MAX, EXACTE_MIN, MAJORANT_MIN, MINORANT_MIN, DECISIF_MIN})
+    if (type == t || type == t + 1) return true;
+  return false;
 }
+
+[[noreturn]] void echec_allocation() { erreur_fatale("Erreur allocation Hash tables"); }
 
 }  // namespace
 
@@ -127,6 +129,7 @@ const EntreeHachage* sonder_table(int p) {
 }
 
 void stocker_table(int16_t score, int p, uint8_t type, uint8_t de, uint8_t vers) {
+  VELUNOR_VERIFIER(type_connu(type), "an entry type that is not one of the eight added to a root side");
   if (nb_entrees_table == 0) return;
   EntreeHachage& e = TableHachage[cle1 % nb_entrees_table];
   const int age = profondeur + demi_coup;

@@ -1,5 +1,6 @@
 #include "engine/recherche.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -346,7 +347,8 @@ void controle_recherche() {
 
 void noter_variante(const Coup& coup, int p) {
   if (p < 1 || p > MAX_ETAGES) return;
-  std::memcpy(&Variante[p][p], &coup, 4);
+  // From, to, the capture count and the first captured square.
+  std::memcpy(&Variante[p][p], &coup, offsetof(Coup, prises) + 1);
   int j = p + 1;
   for (; j <= MAX_ETAGES && Variante[p + 1][j].de != 0; ++j) Variante[p][j] = Variante[p + 1][j];
   if (j <= MAX_ETAGES + 1) Variante[p][j].de = 0;

@@ -104,7 +104,7 @@ uint8_t reflechir(int camp) {
   if (pieces_du_camp(0) == 0 || pieces_du_camp(1) == 0) return AUCUN_COUP;
 
   std::memset(nb_coups + 1, 0, sizeof nb_coups - sizeof nb_coups[0]);
-  std::memset(chemin_prises + 1, 0, 14);
+  std::memset(chemin_prises + 1, 0, sizeof chemin_prises - 1);
   std::memset(prises_chemin + 1, 0, sizeof prises_chemin - 1);
   fixer_camp_racine(camp);
   arret_recherche = 0;
