@@ -89,7 +89,6 @@ bool repetition_racine(const Coup& c) {
          meme_coup_partie(d - 1, d - 5);
 }
 
-
 // Max nodes are those where the root side moves, min nodes those of its
 // opponent. Every score is for the root side, so a max node keeps its highest
 // score and a min node its lowest. The helpers below take the kind of node.
