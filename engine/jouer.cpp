@@ -55,7 +55,8 @@ void jouer_coup(int i) {
   const Coup& c = liste(etage)[i];
   const int f = c.de, t = c.vers;
   const uint8_t b = Damier[f];
-  VELUNOR_VERIFIER(b >= PION_BLANC && b <= DAME_NOIRE && Damier[t] == VIDE, "a move from an empty square or to an occupied one");
+  // A capture may end on its own starting square.
+  VELUNOR_VERIFIER(b >= PION_BLANC && b <= DAME_NOIRE && (Damier[t] == VIDE || t == f), "a move from an empty square or to an occupied one");
   const bool blanc_joue = b <= DAME_BLANCHE;
   const int signe = (blanc_joue ? 0 : 1) == camp_racine ? 1 : -1;  // + when the root side moves
   basculer_cles(b, f);
@@ -65,8 +66,7 @@ void jouer_coup(int i) {
   for (int k = 0; k < c.nb_prises; ++k) {
     const int s = c.prises[k];
     const uint8_t a = Damier[s];
-    VELUNOR_VERIFIER(est_blanc(a) != blanc_joue && a >= PION_BLANC && a <= DAME_NOIRE && nb_par_code[a] > 0,
-                     "a capture of an own piece, of an empty square or of an uncounted piece");
+    VELUNOR_VERIFIER(a >= PION_BLANC && a <= DAME_NOIRE && est_blanc(a) != blanc_joue, "a capture of an own piece or of an empty square");
     basculer_cles(a, s);
     suivre_prise(a, s);
     bilan_materiel += signe * (est_dame(a) ? 3 : 1);

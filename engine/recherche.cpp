@@ -132,19 +132,19 @@ bool table_utilisable(int p) {
 // is negated.
 template <bool MAX>
 bool sonder_noeud(int p, int& alpha, int& beta, int16_t& score) {
-  constexpr int exacte = MAX ? EXACTE_MAX : EXACTE_MIN, decisive = MAX ? DECISIF_MAX : DECISIF_MIN;
+  constexpr int exacte = MAX ? EXACTE_MAX : EXACTE_MIN, decisif = MAX ? DECISIF_MAX : DECISIF_MIN;
   constexpr int minorant = MAX ? MINORANT_MAX : MINORANT_MIN, majorant = MAX ? MAJORANT_MAX : MAJORANT_MIN;
-  constexpr int exacte_autre = MAX ? EXACTE_MIN : EXACTE_MAX, decisive_autre = MAX ? DECISIF_MIN : DECISIF_MAX;
+  constexpr int exacte_autre = MAX ? EXACTE_MIN : EXACTE_MAX, decisif_autre = MAX ? DECISIF_MIN : DECISIF_MAX;
   constexpr int minorant_autre = MAX ? MINORANT_MIN : MINORANT_MAX, majorant_autre = MAX ? MAJORANT_MIN : MAJORANT_MAX;
   coup_hachage = {0, 0};
   const EntreeHachage* e = sonder_table(p);
   if (e == nullptr) return false;
   const int propre = e->type - camp_racine, autre = e->type - (1 - camp_racine), v = e->score;
-  if (propre == decisive || propre == exacte) {
+  if (propre == decisif || propre == exacte) {
     score = e->score;
     return true;
   }
-  if (autre == decisive_autre || autre == exacte_autre) {
+  if (autre == decisif_autre || autre == exacte_autre) {
     score = static_cast<int16_t>(-v);
     return true;
   }
@@ -226,11 +226,11 @@ int jouer_coup_noeud(int i, const Coup& coup, bool prise) {
 enum class Elagage { CHERCHER, ELAGUER, EVALUER_NOEUD };
 
 // Forward pruning of the move just made, driven by the material the side that
-// moves at the node has lost since the root: none with 10 pieces or fewer,
-// right after a capture position or without loss; a quiet line longer than
-// half the depth without advanced men is pruned; otherwise the deeper the
-// move and the larger the loss, the sooner it is pruned, and from 4 men down
-// the whole node takes the static evaluation.
+// moves at the node has lost since the root (a man 1, a king 3): none with 10
+// pieces or fewer, right after a capture position or without loss; a quiet
+// line longer than half the depth without advanced men is pruned; otherwise
+// the deeper the move and the larger the loss, the sooner it is pruned, and a
+// loss of 4 or more ends the whole node on its static evaluation.
 template <bool MAX>
 Elagage elagage(int p, int avance) {
   const int perte = MAX ? -bilan_materiel : bilan_materiel;
@@ -263,9 +263,9 @@ int chercher_enfant(int alpha, int beta, int p, bool premier) {
 // A cut-off's bound into the table, decisive when the node's side wins.
 template <bool MAX>
 void stocker_coupure(int p, int s, uint8_t de, uint8_t vers) {
-  constexpr int borne = MAX ? MINORANT_MAX : MAJORANT_MIN, decisive = MAX ? DECISIF_MAX : DECISIF_MIN;
+  constexpr int borne = MAX ? MINORANT_MAX : MAJORANT_MIN, decisif = MAX ? DECISIF_MAX : DECISIF_MIN;
   if (p > 3 && table_utilisable<MAX>(p))
-    stocker_table(static_cast<int16_t>(s), p, static_cast<uint8_t>(camp_racine + (gagne_au_trait<MAX>(s) ? decisive : borne)), de, vers);
+    stocker_table(static_cast<int16_t>(s), p, static_cast<uint8_t>(camp_racine + (gagne_au_trait<MAX>(s) ? decisif : borne)), de, vers);
 }
 
 // The node's result into the table once every move was searched, unless the
@@ -274,14 +274,14 @@ void stocker_coupure(int p, int s, uint8_t de, uint8_t vers) {
 // decisive entry first when the node's side loses).
 template <bool MAX>
 void stocker_noeud(int p, int meilleur, int borne_entree, uint8_t de, uint8_t vers) {
-  constexpr int exacte = MAX ? EXACTE_MAX : EXACTE_MIN, decisive = MAX ? DECISIF_MAX : DECISIF_MIN;
+  constexpr int exacte = MAX ? EXACTE_MAX : EXACTE_MIN, decisif = MAX ? DECISIF_MAX : DECISIF_MIN;
   constexpr int borne = MAX ? MAJORANT_MAX : MINORANT_MIN;
   if (!table_utilisable<MAX>(p) || arret_recherche || p - prises_chemin[p] - ajustement_racine >= profondeur) return;
   const int16_t m = static_cast<int16_t>(meilleur);
   if (mieux<MAX>(meilleur, borne_entree)) {
-    stocker_table(m, p, static_cast<uint8_t>(camp_racine + (gagne_au_trait<MAX>(meilleur) ? decisive : exacte)), de, vers);
+    stocker_table(m, p, static_cast<uint8_t>(camp_racine + (gagne_au_trait<MAX>(meilleur) ? decisif : exacte)), de, vers);
   } else {
-    if (gagne_au_trait<!MAX>(meilleur)) stocker_table(m, p, static_cast<uint8_t>(camp_racine + decisive), de, vers);
+    if (gagne_au_trait<!MAX>(meilleur)) stocker_table(m, p, static_cast<uint8_t>(camp_racine + decisif), de, vers);
     stocker_table(m, p, static_cast<uint8_t>(camp_racine + borne), de, vers);
   }
 }
