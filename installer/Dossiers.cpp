@@ -52,6 +52,8 @@ TDossiers TDossiers::linux_depuis_environnement() {
   d.Startup = config + "/autostart";
   d.Desktop = bureau(config, maison);
   d.SendTo = d.Windows + "/SendTo";
+  d.Donnees = donnees;
+  d.Config = config;
   return d;
 }
 

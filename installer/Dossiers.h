@@ -27,6 +27,7 @@ struct TDossiers {
   std::string Programs, StartMenu, Desktop, SendTo, Startup;
   std::string ProgramFiles;  // with a trailing separator
   std::string CommonFiles;
+  std::string Donnees, Config;  // $XDG_DATA_HOME and $XDG_CONFIG_HOME, for the desktop's own files
 
   // From HOME, the XDG variables and user-dirs.dirs.
   static TDossiers linux_depuis_environnement();

@@ -123,10 +123,7 @@ void TInsFile::WriteString(std::string_view section, std::string_view cle, std::
   modifie_ = true;
   const long h = entete(section);
   if (h < 0) {
-    if (!lignes_.empty()) lignes_.emplace_back();
-    std::string entete_section = "[";
-    entete_section.append(section).append("]");
-    lignes_.push_back(std::move(entete_section));
+    AddSection(section);
     lignes_.push_back(std::move(ligne));
     return;
   }
@@ -137,6 +134,46 @@ void TInsFile::WriteString(std::string_view section, std::string_view cle, std::
       return;
     }
   lignes_.insert(lignes_.begin() + static_cast<long>(i), std::move(ligne));
+}
+
+void TInsFile::AddSection(std::string_view section) {
+  if (entete(section) >= 0) return;
+  if (!lignes_.empty()) lignes_.emplace_back();
+  std::string ligne = "[";
+  ligne.append(section).append("]");
+  lignes_.push_back(std::move(ligne));
+  modifie_ = true;
+}
+
+void TInsFile::EraseSection(std::string_view section) {
+  for (long h = entete(section); h >= 0; h = entete(section)) {
+    auto fin = lignes_.begin() + h + 1;
+    while (fin != lignes_.end() && !est_entete(*fin)) ++fin;
+    // The blank line that parted it from the section before goes too.
+    auto debut = lignes_.begin() + h;
+    if (debut != lignes_.begin() && (debut - 1)->empty()) --debut;
+    lignes_.erase(debut, fin);
+    modifie_ = true;
+  }
+}
+
+void TInsFile::DeleteKey(std::string_view section, std::string_view cle) {
+  const long i = ligne_cle(section, cle);
+  if (i < 0) return;
+  lignes_.erase(lignes_.begin() + i);
+  modifie_ = true;
+}
+
+std::vector<std::string> TInsFile::Sections() const {
+  std::vector<std::string> noms;
+  for (const std::string& l : lignes_)
+    if (l.size() >= 2 && l.front() == '[' && l.back() == ']') {
+      std::string nom = l.substr(1, l.size() - 2);
+      bool deja = false;
+      for (const std::string& n : noms) deja = deja || egal_sans_casse(n, nom);
+      if (!deja) noms.push_back(std::move(nom));
+    }
+  return noms;
 }
 
 void TInsFile::WriteInteger(std::string_view section, std::string_view cle, int32_t valeur) {

@@ -27,6 +27,15 @@ class TInsFile {
   void WriteInteger(std::string_view section, std::string_view cle, int32_t valeur);
   void ReadSection(std::string_view section, std::vector<std::string>& cles) const;
   void ReadSectionValues(std::string_view section, std::vector<std::string>& lignes) const;
+  bool SectionExists(std::string_view section) const { return entete(section) >= 0; }
+  // Adds the header of an absent section (after an empty line), as WriteString does.
+  void AddSection(std::string_view section);
+  // Removes every occurrence of the section with its lines.
+  void EraseSection(std::string_view section);
+  // Removes the key's line from the section's first occurrence.
+  void DeleteKey(std::string_view section, std::string_view cle);
+  // The names of all sections, in file order (repeated ones once).
+  std::vector<std::string> Sections() const;
 
   // Writes the lines now (CR LF, Windows-1252) when modified: beside the old
   // file, which is replaced only once the new one is complete. False when

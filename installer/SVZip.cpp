@@ -69,6 +69,16 @@ void attribuer(int fd, uint32_t attributs) {
 }
 }  // namespace
 
+uint32_t date_dos(int64_t instant) {
+  const auto t_instant = static_cast<std::time_t>(instant);
+  std::tm t{};
+  localtime_r(&t_instant, &t);
+  if (t.tm_year < 80) return (1u << 21) | (1u << 16);
+  return (static_cast<uint32_t>(t.tm_year - 80) << 25) | (static_cast<uint32_t>(t.tm_mon + 1) << 21) |
+         (static_cast<uint32_t>(t.tm_mday) << 16) | (static_cast<uint32_t>(t.tm_hour) << 11) |
+         (static_cast<uint32_t>(t.tm_min) << 5) | (static_cast<uint32_t>(t.tm_sec) / 2);
+}
+
 std::string nom_volume(const std::string& nom, int numero) {
   const size_t point = nom.rfind('.');
   const size_t barre = nom.find_last_of("/\\");

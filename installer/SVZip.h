@@ -29,6 +29,10 @@ inline constexpr uint32_t SIGNATURE_CENTRALE = 0x02014B50;
 inline constexpr size_t TAILLE_BLOC = 32768;
 inline constexpr uint32_t DECALAGE_SETUP = 65536;
 
+// A time as the MS-DOS date (high half) and time (low half), in local time;
+// times before 1980 give 1980-01-01.
+uint32_t date_dos(int64_t instant);
+
 // The name of volume n: the extension replaced by ".d" and n on two digits.
 std::string nom_volume(const std::string& nom, int numero);
 

@@ -223,7 +223,7 @@ std::string ecrire_ligne_fichier(const TInstallObj& o, std::string_view source) 
                 o.Attributes, o.Crc, o.DataOffset, static_cast<unsigned>(o.Method));
   std::string ligne(source);
   ligne.append(";;").append(o.Dossier).append(champs);
-  if (o.Shared != 0) ligne += ";" + std::to_string(o.Shared);
+  if (o.Shared != 0) ligne.append(";").append(std::to_string(o.Shared));
   return ligne;
 }
 

@@ -30,15 +30,6 @@ void double_mot(std::string& s, uint32_t v) {
   mot(s, v >> 16);
 }
 
-uint32_t date_dos(std::time_t instant) {
-  std::tm t{};
-  localtime_r(&instant, &t);
-  if (t.tm_year < 80) return (1u << 21) | (1u << 16);  // 1980-01-01, the earliest date the format holds
-  return (static_cast<uint32_t>(t.tm_year - 80) << 25) | (static_cast<uint32_t>(t.tm_mon + 1) << 21) |
-         (static_cast<uint32_t>(t.tm_mday) << 16) | (static_cast<uint32_t>(t.tm_hour) << 11) |
-         (static_cast<uint32_t>(t.tm_min) << 5) | (static_cast<uint32_t>(t.tm_sec) / 2);
-}
-
 bool lire_fichier(const fs::path& chemin, std::string& octets) {
   std::ifstream f(chemin, std::ios::binary);
   if (!f) return false;
