@@ -239,13 +239,11 @@ class PlateformeLinux final : public TPlateforme {
     const std::string id = "sembrit-" + identifiant(type) + "-" + identifiant(ext);
     const std::string mime = "application/x-" + identifiant(type) + "-" + identifiant(ext);
     const fs::path base_mime = fs::path(dossiers_.Donnees) / "mime";
-    std::string motif;
-    for (char c : ext) motif += std::string("[") + static_cast<char>(std::tolower(c)) + static_cast<char>(std::toupper(c)) + "]";
     ecrire_fichier(base_mime / "packages" / (id + ".xml"),
                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                    "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
                    "  <mime-type type=\"" + mime + "\">\n    <comment>" + xml(description) + "</comment>\n"
-                   "    <glob pattern=\"*." + xml(motif) + "\"/>\n  </mime-type>\n</mime-info>\n");
+                   "    <glob pattern=\"*." + xml(ext) + "\"/>\n  </mime-type>\n</mime-info>\n");  // globs ignore case
     executer_aide({"update-mime-database", base_mime.string()});
     const fs::path applications = fs::path(dossiers_.Donnees) / "applications";
     ecrire_fichier(applications / (id + ".desktop"),

@@ -8,4 +8,5 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELUNOR_TESTS=OFF -DVELUNOR_BENCH=OFF > /dev/null
 cmake --build build
-build/installer/sembrit-pack installer/velunor.dat build/velunor build/setup "$@"
+build/installer/sembrit-pack installer/velunor.dat build/velunor build/setup \
+  --engine build/installer/Sembrit --uninstaller build/installer/uninstal "$@"

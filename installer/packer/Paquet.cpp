@@ -175,6 +175,7 @@ bool empaqueter(const OptionsPaquet& opt, BilanPaquet& bilan, std::string& erreu
   const std::string logo = description.ReadString(SECTION_PAQUET, "Logo", "");
   const std::string dossier_base = description.ReadString(SECTION_PAQUET, "Folder", "<\\>\\<Application>");
   const fs::path dossier_description = fs::path(opt.description).parent_path();
+  const std::string partages = ";" + description.ReadString(SECTION_PAQUET, "Shared", "") + ";";
 
   // Every file of the folder, in a fixed order: by path, a folder's own files first.
   std::vector<fs::path> relatifs;
@@ -237,6 +238,7 @@ bool empaqueter(const OptionsPaquet& opt, BilanPaquet& bilan, std::string& erreu
     for (const auto& partie : relatif.parent_path()) o.Dossier.append("\\").append(partie.string());
     std::string nom_zip = relatif.generic_string();
     principale.ajouter(nom_zip, contenu, date_dos(etat.st_mtime), attributs_de(chemin), opt.niveau, o);
+    if (partages.find(";" + nom_zip + ";") != std::string::npos) o.Shared = 1;
     std::replace(nom_zip.begin(), nom_zip.end(), '/', '\\');
     if (relatif.generic_string() == programme) index_programme = static_cast<int32_t>(lignes.size());
     lignes.push_back(ecrire_ligne_fichier(o, nom_zip));

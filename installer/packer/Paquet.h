@@ -12,6 +12,7 @@
 //   Logo=     picture beside the description, archived for LogoFile
 //   Include=  files beside the description installed with the folder ("a;b")
 //   Folder=   destination of the folder (default <\>\<Application>)
+//   Shared=   paths in the folder of shared components ("a;b"): counted and self-registered
 #pragma once
 #include <cstdint>
 #include <string>

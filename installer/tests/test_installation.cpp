@@ -222,7 +222,7 @@ TEST(Installation, InstallsEverythingAndUninstallsToTheTreeBefore) {
   // The association: a MIME type for *.dam, opened by the program.
   const std::string mime = lire(m.donnees + "/mime/packages/sembrit-velunor-dam.xml");
   EXPECT_NE(mime.find("type=\"application/x-velunor-dam\""), std::string::npos);
-  EXPECT_NE(mime.find("<glob pattern=\"*.[dD][aA][mM]\"/>"), std::string::npos);
+  EXPECT_NE(mime.find("<glob pattern=\"*.dam\"/>"), std::string::npos);
   EXPECT_NE(lire(m.config + "/mimeapps.list").find("application/x-velunor-dam=sembrit-velunor-dam.desktop"),
             std::string::npos);
   const std::string ouvrir = lire(m.donnees + "/applications/sembrit-velunor-dam.desktop");
@@ -435,4 +435,55 @@ TEST(Installation, BrowseKeepsTheMissingLastLevel) {
   p = preparer_parcours("relatif", existe);
   EXPECT_EQ(p.Depart, "");
   EXPECT_EQ(apres_parcours("/media", TParcours{"", "/"}), "/media");  // a lone separator is not kept
+}
+
+TEST(Installation, SharedComponentsAreCountedAndRegisterThemselves) {
+  Maison m;
+  const PaquetTest s(m.d.chemin().string());
+  // The same setup with a component marked shared.
+  fs::copy_file(SEMBRIT_COMPOSANT, s.source + "/composant.so");
+  std::string description = lire(m.d / "desc.dat");
+  description.replace(description.find("Program=prog"), 12, "Program=prog\r\nShared=composant.so");
+  ecrire(m.d / "desc.dat", description);
+  OptionsPaquet o;
+  o.description = m.d / "desc.dat";
+  o.source = s.source;
+  o.sortie = s.dossier;
+  o.desinstalleur = m.d / "uninstaller";
+  BilanPaquet bilan;
+  std::string erreur;
+  ASSERT_TRUE(empaqueter(o, bilan, erreur)) << erreur;
+  const std::string marque = m.d / "enregistre";
+  setenv("SEMBRIT_MARQUE", marque.c_str(), 1);
+  const std::string composant = m.dest + "/composant.so";
+  const std::string cle = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+  {
+    TRegistre r(m.donnees + "/sembrit/registry.dat");
+    ASSERT_TRUE(r.CreateKey("HKEY_LOCAL_MACHINE", cle));
+    r.WriteInteger("HKEY_LOCAL_MACHINE", cle, composant, 2);
+    ASSERT_TRUE(r.Save());
+  }
+  Utilisateur u;
+  u.dossier = m.dest;
+  ASSERT_EQ(installer(u, s), 0) << ::testing::PrintToString(u.messages);
+  EXPECT_TRUE(fs::exists(marque));
+  EXPECT_EQ(TRegistre(m.donnees + "/sembrit/registry.dat").ReadInteger("HKEY_LOCAL_MACHINE", cle, composant), 3);
+  EXPECT_EQ(valeur_record(m.dest, "Reg_SharedDLLs", composant), "2");
+  EXPECT_EQ(valeur_record(m.dest, "ActiveX", "0"), composant);
+  // Another product still counts on it: it stays, registered.
+  ASSERT_EQ(desinstaller_dans(u, m.dest), 0);
+  EXPECT_TRUE(fs::exists(composant));
+  EXPECT_TRUE(fs::exists(marque));
+  EXPECT_EQ(TRegistre(m.donnees + "/sembrit/registry.dat").ReadInteger("HKEY_LOCAL_MACHINE", cle, composant), 2);
+  // Its last user gone, it goes, unregistered.
+  {
+    TRegistre r(m.donnees + "/sembrit/registry.dat");
+    r.WriteInteger("HKEY_LOCAL_MACHINE", cle, composant, 0);
+    ASSERT_TRUE(r.Save());
+  }
+  ASSERT_EQ(installer(u, s), 0);
+  ASSERT_EQ(desinstaller_dans(u, m.dest), 0);
+  EXPECT_FALSE(fs::exists(composant));
+  EXPECT_FALSE(fs::exists(marque));
+  EXPECT_FALSE(TRegistre(m.donnees + "/sembrit/registry.dat").ValueExists("HKEY_LOCAL_MACHINE", cle, composant));
 }
