@@ -99,7 +99,7 @@ int desinstaller(TInterfaceDesinstallation& ui, TPlateforme& p, const std::strin
     if (racine == "HKEY_CLASSES_ROOT" && !cle.empty() && cle[0] == '.') p.dissocier(cle, nom);
   }
   r.DeleteKey("HKEY_LOCAL_MACHINE", std::string(CLE_WINDOWS) + "\\Uninstall\\" + nom);
-  if (!r.Save()) restes.push_back(r.fichier().FileName());
+  if (!r.Save()) restes.push_back(r.nom());
 
   // The uninstaller and its record, then the folders left empty, deepest first.
   if (restes.empty()) {

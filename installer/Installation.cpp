@@ -327,15 +327,21 @@ bool TInstallation::copier() {
       uninstall_data_->UpdateFile();
     }
   }
-  // 5. Files in use were written under their temporary names; each now takes
-  // the place of the old file in one rename (the running program keeps the old one).
+  // 5. Files in use were written under their temporary names; each takes the
+  // place of the old file now (on Linux, where the running program keeps the
+  // old one) or at the next start of the system.
   for (size_t i : en_service) {
     const TFichier& f = fichiers_[i];
     const std::string provisoire = archive.Members[i].Folder + archive.Members[i].Name;
-    if (!p_.remplacer(provisoire, f.Destination)) {
+    const TPlateforme::Remplacement r = p_.remplacer(provisoire, f.Destination);
+    if (r == TPlateforme::Remplacement::Echec) {
       ui_.message(formater(m("CopyError"), {f.Destination}), warning_, Icone::Attention);
       bon = false;
       break;
+    }
+    if (r == TPlateforme::Remplacement::AuDemarrage) {
+      need_reboot_ = true;
+      continue;
     }
     if (uninstall_data_) {
       if (f.Objet.Shared) shared_list_.push_back(f.Destination);
@@ -521,6 +527,7 @@ void TInstallation::finir() {
   std::error_code e;
   if (fs::equivalent(dossier_moteur_, p_.dossiers().Temp, e))
     for (const char* nom : {"install.dat", "msgins.dat"}) fs::remove(fs::path(dossier_moteur_) / nom, e);
+  if (need_reboot_ && ui_.question(m("Reboot"), t("Reboot"))) p_.redemarrer();
 }
 
 }  // namespace sembrit

@@ -89,6 +89,7 @@ class TInstallation {
   TPlateforme& p_;
   std::string dossier_moteur_, setup_, source_;
   bool single_file_ = true;
+  bool need_reboot_ = false;
   std::unique_ptr<TInsFile> script_;
   TApplication a_;
   std::string information_, error_, warning_, progression_;

@@ -33,8 +33,12 @@ class TPlateforme {
   virtual std::string lecteur(const std::string& chemin) const = 0;
   // The file exists and cannot be opened for reading and writing.
   virtual bool en_service(const std::string& chemin) const = 0;
-  // Puts a file written under a temporary name in place of one in use.
-  virtual bool remplacer(const std::string& provisoire, const std::string& chemin) = 0;
+  // Puts a file written under a temporary name in place of one in use: now,
+  // or at the next start of the system.
+  enum class Remplacement { Fait, AuDemarrage, Echec };
+  virtual Remplacement remplacer(const std::string& provisoire, const std::string& chemin) = 0;
+  // Restarts the system, for the replacements left to its next start.
+  virtual void redemarrer() = 0;
   virtual std::string extension_lien() const = 0;
   // Creates the group folder and whatever makes it a group of the menu.
   virtual bool creer_groupe(const std::string& dossier, const std::string& nom) = 0;

@@ -180,10 +180,13 @@ class PlateformeLinux final : public TPlateforme {
     return false;
   }
 
-  bool remplacer(const std::string& provisoire, const std::string& chemin) override {
+  Remplacement remplacer(const std::string& provisoire, const std::string& chemin) override {
     // A running program keeps the old file; the name points at the new one at once.
-    return std::rename(provisoire.c_str(), chemin.c_str()) == 0;
+    return std::rename(provisoire.c_str(), chemin.c_str()) == 0 ? Remplacement::Fait : Remplacement::Echec;
   }
+
+  // Nothing waits for a restart here (see remplacer).
+  void redemarrer() override {}
 
   std::string extension_lien() const override { return ".desktop"; }
 
@@ -342,7 +345,7 @@ class PlateformeLinux final : public TPlateforme {
   }
 
   TDossiers dossiers_;
-  TRegistre registre_;
+  TRegistreFichier registre_;
 };
 }  // namespace
 

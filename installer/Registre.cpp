@@ -7,25 +7,25 @@
 
 namespace sembrit {
 
-TRegistre::TRegistre(std::string fichier) : fichier_(std::move(fichier)) {}
+TRegistreFichier::TRegistreFichier(std::string fichier) : fichier_(std::move(fichier)) {}
 
-bool TRegistre::racine_connue(const std::string& racine) {
+bool racine_connue(const std::string& racine) {
   for (const char* r : RACINES)
     if (racine == r) return true;
   return false;
 }
 
-std::string TRegistre::section(const std::string& racine, const std::string& cle) {
+std::string TRegistreFichier::section(const std::string& racine, const std::string& cle) {
   std::string s = racine;
   if (!cle.empty()) s.append("\\").append(cle);
   return s;
 }
 
-bool TRegistre::KeyExists(const std::string& racine, const std::string& cle) const {
+bool TRegistreFichier::KeyExists(const std::string& racine, const std::string& cle) const {
   return racine_connue(racine) && (cle.empty() || fichier_.SectionExists(section(racine, cle)));
 }
 
-bool TRegistre::CreateKey(const std::string& racine, const std::string& cle, bool* creee) {
+bool TRegistreFichier::CreateKey(const std::string& racine, const std::string& cle, bool* creee) {
   if (creee) *creee = false;
   // Keys are made of non-empty names; brackets would break the file's sections.
   if (!racine_connue(racine) || cle.empty() || cle.find_first_of("[]\r\n") != std::string::npos) return false;
@@ -41,7 +41,7 @@ bool TRegistre::CreateKey(const std::string& racine, const std::string& cle, boo
   return true;
 }
 
-std::optional<std::string> TRegistre::brut(const std::string& racine, const std::string& cle,
+std::optional<std::string> TRegistreFichier::brut(const std::string& racine, const std::string& cle,
                                            const std::string& nom) const {
   if (!KeyExists(racine, cle)) return std::nullopt;
   const std::string absent(1, '\0');
@@ -50,11 +50,11 @@ std::optional<std::string> TRegistre::brut(const std::string& racine, const std:
   return v;
 }
 
-bool TRegistre::ValueExists(const std::string& racine, const std::string& cle, const std::string& nom) const {
+bool TRegistreFichier::ValueExists(const std::string& racine, const std::string& cle, const std::string& nom) const {
   return brut(racine, cle, nom).has_value();
 }
 
-std::optional<std::string> TRegistre::ReadString(const std::string& racine, const std::string& cle,
+std::optional<std::string> TRegistreFichier::ReadString(const std::string& racine, const std::string& cle,
                                                  const std::string& nom) const {
   const auto v = brut(racine, cle, nom);
   if (!v) return std::nullopt;
@@ -63,7 +63,7 @@ std::optional<std::string> TRegistre::ReadString(const std::string& racine, cons
   return v;
 }
 
-std::optional<int32_t> TRegistre::ReadInteger(const std::string& racine, const std::string& cle,
+std::optional<int32_t> TRegistreFichier::ReadInteger(const std::string& racine, const std::string& cle,
                                               const std::string& nom) const {
   const auto v = ReadString(racine, cle, nom);
   int32_t n;
@@ -71,7 +71,7 @@ std::optional<int32_t> TRegistre::ReadInteger(const std::string& racine, const s
   return n;
 }
 
-bool TRegistre::WriteString(const std::string& racine, const std::string& cle, const std::string& nom,
+bool TRegistreFichier::WriteString(const std::string& racine, const std::string& cle, const std::string& nom,
                             const std::string& valeur) {
   // One line per value: a line break would make another entry.
   if (!KeyExists(racine, cle) || cle.empty() || nom.find_first_of("=\r\n") != std::string::npos ||
@@ -81,18 +81,18 @@ bool TRegistre::WriteString(const std::string& racine, const std::string& cle, c
   return true;
 }
 
-bool TRegistre::WriteInteger(const std::string& racine, const std::string& cle, const std::string& nom,
+bool TRegistreFichier::WriteInteger(const std::string& racine, const std::string& cle, const std::string& nom,
                              int32_t valeur) {
   if (!KeyExists(racine, cle) || cle.empty() || nom.find_first_of("=\r\n") != std::string::npos) return false;
   fichier_.WriteString(section(racine, cle), nom_valeur(nom), "dword:" + std::to_string(valeur));
   return true;
 }
 
-void TRegistre::DeleteValue(const std::string& racine, const std::string& cle, const std::string& nom) {
+void TRegistreFichier::DeleteValue(const std::string& racine, const std::string& cle, const std::string& nom) {
   if (KeyExists(racine, cle) && !cle.empty()) fichier_.DeleteKey(section(racine, cle), nom_valeur(nom));
 }
 
-void TRegistre::DeleteKey(const std::string& racine, const std::string& cle) {
+void TRegistreFichier::DeleteKey(const std::string& racine, const std::string& cle) {
   if (!racine_connue(racine) || cle.empty()) return;
   const auto effacer = [&](const std::string& nom, bool seulement_si_vide) {
     const std::vector<std::string> sections = fichier_.Sections();
@@ -114,7 +114,7 @@ void TRegistre::DeleteKey(const std::string& racine, const std::string& cle) {
   }
 }
 
-bool TRegistre::Save() {
+bool TRegistreFichier::Save() {
   std::error_code e;
   const std::filesystem::path chemin(fichier_.FileName());
   // An empty store leaves no file behind, nor the folder made for it.

@@ -1,7 +1,7 @@
 // The silent mode of the installer and the uninstaller: no window; every
 // step and message is a line on standard output; the dialog's answers come
-// from the command line, a disk request is refused, a question answered No
-// (the uninstaller's confirmation Yes).
+// from the command line, a disk request is refused, the restart question
+// answered No, the uninstaller's confirmation Yes.
 #pragma once
 #include <cstdio>
 #include <string>

@@ -179,7 +179,7 @@ TEST(Installation, InstallsEverythingAndUninstallsToTheTreeBefore) {
   const PaquetTest s(m.d.chemin().string());
   // A registry that already holds a key and a value the script writes.
   {
-    TRegistre avant_installation(m.donnees + "/sembrit/registry.dat");
+    TRegistreFichier avant_installation(m.donnees + "/sembrit/registry.dat");
     ASSERT_TRUE(avant_installation.CreateKey("HKEY_CURRENT_USER", "Software\\Existante"));
     avant_installation.WriteString("HKEY_CURRENT_USER", "Software\\Existante", "Present", "old");
     ASSERT_TRUE(avant_installation.Save());
@@ -230,7 +230,7 @@ TEST(Installation, InstallsEverythingAndUninstallsToTheTreeBefore) {
   EXPECT_TRUE(valide(m.donnees + "/applications/sembrit-velunor-dam.desktop"));
 
   // The registry store and the record.
-  TRegistre r(m.donnees + "/sembrit/registry.dat");
+  TRegistreFichier r(m.donnees + "/sembrit/registry.dat");
   EXPECT_EQ(r.ReadString("HKEY_CLASSES_ROOT", ".dam", ""), "Velunor");
   EXPECT_EQ(r.ReadString("HKEY_CLASSES_ROOT", "Velunor", ""), "Fichier Velunor");
   EXPECT_EQ(r.ReadString("HKEY_CLASSES_ROOT", "velunor\\shell\\open\\command", ""), m.dest + "/prog %1");
@@ -458,7 +458,7 @@ TEST(Installation, SharedComponentsAreCountedAndRegisterThemselves) {
   const std::string composant = m.dest + "/composant.so";
   const std::string cle = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
   {
-    TRegistre r(m.donnees + "/sembrit/registry.dat");
+    TRegistreFichier r(m.donnees + "/sembrit/registry.dat");
     ASSERT_TRUE(r.CreateKey("HKEY_LOCAL_MACHINE", cle));
     r.WriteInteger("HKEY_LOCAL_MACHINE", cle, composant, 2);
     ASSERT_TRUE(r.Save());
@@ -467,17 +467,17 @@ TEST(Installation, SharedComponentsAreCountedAndRegisterThemselves) {
   u.dossier = m.dest;
   ASSERT_EQ(installer(u, s), 0) << ::testing::PrintToString(u.messages);
   EXPECT_TRUE(fs::exists(marque));
-  EXPECT_EQ(TRegistre(m.donnees + "/sembrit/registry.dat").ReadInteger("HKEY_LOCAL_MACHINE", cle, composant), 3);
+  EXPECT_EQ(TRegistreFichier(m.donnees + "/sembrit/registry.dat").ReadInteger("HKEY_LOCAL_MACHINE", cle, composant), 3);
   EXPECT_EQ(valeur_record(m.dest, "Reg_SharedDLLs", composant), "2");
   EXPECT_EQ(valeur_record(m.dest, "ActiveX", "0"), composant);
   // Another product still counts on it: it stays, registered.
   ASSERT_EQ(desinstaller_dans(u, m.dest), 0);
   EXPECT_TRUE(fs::exists(composant));
   EXPECT_TRUE(fs::exists(marque));
-  EXPECT_EQ(TRegistre(m.donnees + "/sembrit/registry.dat").ReadInteger("HKEY_LOCAL_MACHINE", cle, composant), 2);
+  EXPECT_EQ(TRegistreFichier(m.donnees + "/sembrit/registry.dat").ReadInteger("HKEY_LOCAL_MACHINE", cle, composant), 2);
   // Its last user gone, it goes, unregistered.
   {
-    TRegistre r(m.donnees + "/sembrit/registry.dat");
+    TRegistreFichier r(m.donnees + "/sembrit/registry.dat");
     r.WriteInteger("HKEY_LOCAL_MACHINE", cle, composant, 0);
     ASSERT_TRUE(r.Save());
   }
@@ -485,5 +485,5 @@ TEST(Installation, SharedComponentsAreCountedAndRegisterThemselves) {
   ASSERT_EQ(desinstaller_dans(u, m.dest), 0);
   EXPECT_FALSE(fs::exists(composant));
   EXPECT_FALSE(fs::exists(marque));
-  EXPECT_FALSE(TRegistre(m.donnees + "/sembrit/registry.dat").ValueExists("HKEY_LOCAL_MACHINE", cle, composant));
+  EXPECT_FALSE(TRegistreFichier(m.donnees + "/sembrit/registry.dat").ValueExists("HKEY_LOCAL_MACHINE", cle, composant));
 }
