@@ -59,6 +59,8 @@ class TPlateforme {
 
 // The freedesktop platform, its folders from the environment (HOME, XDG_*).
 std::unique_ptr<TPlateforme> plateforme_linux();
+// Windows itself: its registry, shell links and shell folders (PlateformeWindows.cpp).
+std::unique_ptr<TPlateforme> plateforme_windows();
 
 // The argv of a command line: a quoted first word runs to its closing quote;
 // the rest is cut at spaces, double quotes grouping.
