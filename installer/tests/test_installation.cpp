@@ -487,3 +487,42 @@ TEST(Installation, SharedComponentsAreCountedAndRegisterThemselves) {
   EXPECT_FALSE(fs::exists(marque));
   EXPECT_FALSE(TRegistreFichier(m.donnees + "/sembrit/registry.dat").ValueExists("HKEY_LOCAL_MACHINE", cle, composant));
 }
+
+TEST(Installation, ReplacementAtTheNextStartAsksTheRestartQuestion) {
+  // A platform whose files in use wait for the next start, as on Windows.
+  struct Differee final : TPlateforme {
+    std::unique_ptr<TPlateforme> p = plateforme_linux();
+    int redemarrages = 0;
+    const TDossiers& dossiers() const override { return p->dossiers(); }
+    int64_t espace_libre(const std::string& c) const override { return p->espace_libre(c); }
+    std::string lecteur(const std::string& c) const override { return p->lecteur(c); }
+    bool en_service(const std::string& c) const override { return c.ends_with("/prog") || p->en_service(c); }
+    Remplacement remplacer(const std::string&, const std::string&) override { return Remplacement::AuDemarrage; }
+    void redemarrer() override { ++redemarrages; }
+    std::string extension_lien() const override { return p->extension_lien(); }
+    bool creer_groupe(const std::string& d, const std::string& n) override { return p->creer_groupe(d, n); }
+    void supprimer_groupe(const std::string& d) override { p->supprimer_groupe(d); }
+    bool creer_lien(const TLien& l) override { return p->creer_lien(l); }
+    TRegistre& registre() override { return p->registre(); }
+    void associer(const std::string& e, const std::string& t, const std::string& d, const std::string& c) override {
+      p->associer(e, t, d, c);
+    }
+    void dissocier(const std::string& e, const std::string& t) override { p->dissocier(e, t); }
+    bool enregistrer_composant(const std::string& c, bool d) override { return p->enregistrer_composant(c, d); }
+    bool lancer(const std::string& c, const std::string& d) override { return p->lancer(c, d); }
+  };
+  Maison m;
+  const PaquetTest s(m.d.chemin().string());
+  Utilisateur u;
+  u.dossier = m.dest;
+  ASSERT_EQ(installer(u, s), 0);
+  fs::remove(m.dest + "/uninstal.dat");
+  Differee p;
+  TInstallation run(u, p, s.dossier);
+  EXPECT_EQ(run.executer({s.setup()}), 0);
+  EXPECT_TRUE(u.a_vu("Reboot? Reboot now?")) << ::testing::PrintToString(u.messages);
+  EXPECT_EQ(p.redemarrages, 1);
+  EXPECT_TRUE(fs::exists(m.dest + "/prog.~"));  // left for the next start
+  EXPECT_EQ(valeur_record(m.dest, "Files", "1"), "absent");  // not in the record while it waits
+  EXPECT_EQ(valeur_record(m.dest, "Files", "2"), m.dest + "/texte.txt");
+}
