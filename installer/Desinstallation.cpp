@@ -76,7 +76,6 @@ int desinstaller(TInterfaceDesinstallation& ui, TPlateforme& p, const std::strin
     if (garde(chemin)) continue;
     ui.etape(formater(texte("Removing", "Removing %s"), {chemin}));
     if (!supprimer(chemin)) restes.push_back(chemin);
-    supprimer(chemin + ".~sembrit");  // left by a run that was killed while writing it
     dossiers.push_back(fs::path(chemin).parent_path().string() + "/");
   }
 
@@ -111,8 +110,12 @@ int desinstaller(TInterfaceDesinstallation& ui, TPlateforme& p, const std::strin
     return a.size() != b.size() ? a.size() > b.size() : a < b;
   });
   std::error_code e;
-  for (const std::string& d : dossiers)
+  for (const std::string& d : dossiers) {
+    // What a killed installation was writing, under the installer's temporary names.
+    for (const auto& f : fs::directory_iterator(d, e))
+      if (f.path().filename().string().ends_with(".~sembrit")) fs::remove(f.path(), e);
     if (fs::is_directory(d, e) && fs::is_empty(d, e)) fs::remove(d, e);
+  }
 
   if (!restes.empty()) {
     std::string liste = texte("Kept", "These could not be removed:");

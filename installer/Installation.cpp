@@ -253,7 +253,10 @@ bool TInstallation::verifier_espace() {
 }
 
 void TInstallation::enregistrer(std::string_view section, const std::string& cle, const std::string& valeur) {
-  if (uninstall_data_) uninstall_data_->WriteString(section, cle, valeur);
+  if (!uninstall_data_) return;
+  uninstall_data_->WriteString(section, cle, valeur);
+  // Saved at once: a run that is killed leaves the record of what it did.
+  uninstall_data_->UpdateFile();
 }
 
 void TInstallation::commencer_enregistrement() {
@@ -267,8 +270,6 @@ void TInstallation::commencer_enregistrement() {
     const std::string texte = script_->ReadString(SECTION_MESSAGES_DESINSTALLATION, cle, "");
     if (!texte.empty()) enregistrer("Messages", cle, texte);
   }
-  // Saved at once and after every file: a run that is killed leaves a record of what it did.
-  uninstall_data_->UpdateFile();
 }
 
 void TInstallation::nouveau_disque(int numero, std::string& nom) {
@@ -303,10 +304,12 @@ bool TInstallation::copier() {
   for (size_t i = 0; i < fichiers_.size() && bon; ++i) {
     const TFichier& f = fichiers_[i];
     ui_.libelle(f.Destination);
-    // The folder is made before the file is written: it belongs to the record even if the file fails.
+    // The folder is made before the file is written: it is recorded at once, even if the file fails.
     const std::string dossier = f.Destination.substr(0, f.Destination.rfind('/') + 1);
-    if (f.Objet.State != 3 && std::find(dossiers.begin(), dossiers.end(), dossier) == dossiers.end())
+    if (f.Objet.State != 3 && std::find(dossiers.begin(), dossiers.end(), dossier) == dossiers.end()) {
+      enregistrer("Folders", std::to_string(dossiers.size()), dossier);
       dossiers.push_back(dossier);
+    }
     if (!archive.ExtractMember(i)) {
       if (!archive.Aborted) ui_.message(formater(m("CopyError"), {f.Destination}), warning_, Icone::Attention);
       bon = false;
@@ -324,7 +327,6 @@ bool TInstallation::copier() {
     if (uninstall_data_ && existe(f.Destination)) {
       if (f.Objet.Shared) shared_list_.push_back(f.Destination);
       enregistrer("Files", std::to_string(f.Position), f.Destination);
-      uninstall_data_->UpdateFile();
     }
   }
   // 5. Files in use were written under their temporary names; each takes the
@@ -348,11 +350,10 @@ bool TInstallation::copier() {
       enregistrer("Files", std::to_string(f.Position), f.Destination);
     }
   }
-  // The folders, also after a failure, so that an interrupted run can be undone.
+  // The folders once more, now sorted, also after a failure.
   std::sort(dossiers.begin(), dossiers.end(),
             [](const std::string& x, const std::string& y) { return minuscules(x) < minuscules(y); });
   for (size_t k = 0; k < dossiers.size(); ++k) enregistrer("Folders", std::to_string(k), dossiers[k]);
-  if (uninstall_data_) uninstall_data_->UpdateFile();
   return bon;
 }
 
@@ -412,7 +413,6 @@ void TInstallation::creer_liens() {
       creer_lien(valeur, *autre, 2);
     }
   }
-  if (uninstall_data_) uninstall_data_->UpdateFile();
 }
 
 void TInstallation::mettre_a_jour_registre() {
@@ -503,7 +503,6 @@ void TInstallation::mettre_a_jour_registre() {
   }
   ui_.attendre(300);
   r.Save();
-  if (uninstall_data_) uninstall_data_->UpdateFile();
 }
 
 void TInstallation::enregistrer_composants() {
@@ -514,13 +513,11 @@ void TInstallation::enregistrer_composants() {
   for (size_t n = 0; n < shared_list_.size(); ++n)
     if (existe(shared_list_[n]) && p_.enregistrer_composant(shared_list_[n], false))
       enregistrer("ActiveX", std::to_string(n), shared_list_[n]);
-  if (uninstall_data_) uninstall_data_->UpdateFile();
 }
 
 void TInstallation::finir() {
   ui_.sablier(false);
   ui_.fermer_progression();
-  if (uninstall_data_) uninstall_data_->UpdateFile();
   if (!Completed) ui_.message(m("InstallError"), information_.empty() ? "Information" : information_, Icone::Information);
   // Copies of the script that a launcher left in the temporary folder; a
   // setup run from its own folder keeps its script.

@@ -5,6 +5,9 @@
 //                                                   each step on standard output; exit
 //                                                   status 0 when the installation completed
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,6 +38,10 @@ int main(int argc, char** argv) {
     return statut;
   }
   QApplication application(argc, argv);
+  // The standard buttons (Yes, No, Cancel) in the user's language, where Qt's translations are installed.
+  QTranslator traduction;
+  if (traduction.load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    application.installTranslator(&traduction);
   TForm1 fenetre;
   sembrit::TInstallation run(fenetre, *plateforme, moteur);
   return run.executer(arguments);

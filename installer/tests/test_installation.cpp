@@ -526,3 +526,52 @@ TEST(Installation, ReplacementAtTheNextStartAsksTheRestartQuestion) {
   EXPECT_EQ(valeur_record(m.dest, "Files", "1"), "absent");  // not in the record while it waits
   EXPECT_EQ(valeur_record(m.dest, "Files", "2"), m.dest + "/texte.txt");
 }
+
+TEST(Installation, KilledRunLeavesNoHalfFileAndCanBeUndone) {
+  Maison m;
+  const std::set<std::string> avant = m.arbre();
+  const PaquetTest s(m.d.chemin().string());
+  // A large file makes the copy last long enough to be cut.
+  ecrire(s.source + "/Images1d/enorme.bin", sembrit_test::octets_pseudo_aleatoires(24 << 20, 5));
+  OptionsPaquet o;
+  o.description = m.d / "desc.dat";
+  o.source = s.source;
+  o.sortie = s.dossier;
+  o.desinstalleur = m.d / "uninstaller";
+  BilanPaquet bilan;
+  std::string erreur;
+  ASSERT_TRUE(empaqueter(o, bilan, erreur)) << erreur;
+  // Killed as soon as the record exists, while the large file is written, and while the association is made.
+  const std::string enorme = m.dest + "/Images1d/enorme.bin.~sembrit";
+  const std::string association = m.donnees + "/mime/packages/sembrit-velunor-dam.xml";
+  for (const std::string& signe : {m.dest + "/uninstal.dat", enorme, association}) {
+    SCOPED_TRACE(signe);
+    const pid_t enfant = fork();
+    if (enfant == 0) {
+      Utilisateur u;
+      u.dossier = m.dest;
+      _exit(installer(u, s));
+    }
+    for (int attente = 0; attente < 20000 && !fs::exists(signe); ++attente) usleep(500);
+    kill(enfant, SIGKILL);
+    waitpid(enfant, nullptr, 0);
+    // Whatever was reached: a file under its own name is whole, and so is every recorded one.
+    if (fs::exists(m.dest))
+      for (const auto& f : fs::recursive_directory_iterator(m.dest)) {
+        const std::string nom = f.path().filename().string();
+        if (!f.is_regular_file() || nom.ends_with(".~sembrit") || nom.rfind("uninstal", 0) == 0) continue;
+        EXPECT_EQ(lire(f.path()), lire(s.source + "/" + fs::relative(f.path(), m.dest).string())) << f.path();
+      }
+    if (!fs::exists(m.dest + "/uninstal.dat")) {
+      fs::remove_all(m.dest);
+      continue;
+    }
+    const TInsFile record(m.dest + "/uninstal.dat");
+    std::vector<std::string> lignes;
+    record.ReadSectionValues("Files", lignes);
+    for (const std::string& l : lignes) EXPECT_TRUE(fs::exists(l.substr(l.find('=') + 1))) << l;
+    Utilisateur u;
+    EXPECT_EQ(desinstaller_dans(u, m.dest), 0) << ::testing::PrintToString(u.messages);
+    EXPECT_EQ(m.arbre(), avant);
+  }
+}

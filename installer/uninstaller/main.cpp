@@ -1,6 +1,9 @@
 // The uninstaller, installed as "uninstal.exe" beside the record "uninstal.dat".
 //   uninstal.exe [--silent] [FOLDER]   FOLDER: where the record lies (default: its own folder)
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMessageBox>
 #include <filesystem>
 #include <string>
@@ -41,6 +44,10 @@ int main(int argc, char** argv) {
     return statut;
   }
   QApplication application(argc, argv);
+  // The standard buttons (Yes, No, Cancel) in the user's language, where Qt's translations are installed.
+  QTranslator traduction;
+  if (traduction.load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    application.installTranslator(&traduction);
   TDesinstallationFenetre ui;
   return sembrit::desinstaller(ui, *plateforme, dossier);
 }
