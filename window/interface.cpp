@@ -119,8 +119,8 @@ void TForm1::afficher_orientation(const std::string& texte) { Bas_Haut->setText(
 void TForm1::compter_pions() {
   nb_blancs = nb_noirs = 0;
   for (int s = 1; s <= 50; ++s) {
-    if (damier_sauve[s] == PION_BLANC || damier_sauve[s] == DAME_BLANCHE) ++nb_blancs;
-    else if (damier_sauve[s] == PION_NOIR || damier_sauve[s] == DAME_NOIRE) ++nb_noirs;
+    if (est_blanc(damier_sauve[s])) ++nb_blancs;
+    else if (est_noir(damier_sauve[s])) ++nb_noirs;
   }
   Nbpionsnoirs->setText(QString::asprintf(" %2d", nb_noirs));
   Nbn3d->setText(QString::asprintf(" %2d", nb_noirs));

@@ -8,6 +8,7 @@
 #include "board/texte.h"
 #include "engine/generateur.h"
 #include "engine/recherche.h"
+#include "engine/scores.h"
 #include "window/etat_fenetre.h"
 #include "window/plateforme.h"
 #include "window/tform1.h"
@@ -177,8 +178,7 @@ void TForm1::fin_de_partie(int type) {
 
 void TForm1::ProposernulClick() {
   compter_pieces();
-  const int pieces = nb_par_code[1] + nb_par_code[2] + nb_par_code[3] + nb_par_code[4];
-  const bool accepte = pieces < 20 && ((derniere_recherche_adverse_ && score_recherche >= 0) ||
+  const bool accepte = pieces_sur_damier() < 20 && ((derniere_recherche_adverse_ && score_recherche >= 0) ||
                                        (!derniere_recherche_adverse_ && score_recherche <= 0));
   if (accepte) {
     Nulrefus->hide();
@@ -190,10 +190,9 @@ void TForm1::ProposernulClick() {
 }
 
 void TForm1::proposer_nul_ordinateur() {
-  const int pieces = nb_par_code[1] + nb_par_code[2] + nb_par_code[3] + nb_par_code[4];
   // Between two computers nobody would answer the offer.
-  bool propose = !coche(Item::Ordinateurcontreordinateur1) && pieces <= 4 && nb_par_code[DAME_BLANCHE] + nb_par_code[DAME_NOIRE] > 0 && demi_coup > 20 &&
-                 score_recherche > -30000 && score_recherche < 30000;
+  bool propose = !coche(Item::Ordinateurcontreordinateur1) && pieces_sur_damier() <= 4 &&
+                 nb_par_code[DAME_BLANCHE] + nb_par_code[DAME_NOIRE] > 0 && demi_coup > 20 && !est_decisif(score_recherche);
   for (int e = demi_coup - 19; propose && e <= demi_coup; ++e)
     if (e >= 0 && Partie[e].nb_prises != 0) propose = false;
   Match_nul->setVisible(propose);

@@ -9,6 +9,7 @@
 #include "board/plateau.h"
 #include "engine/generateur.h"
 #include "engine/recherche.h"
+#include "engine/scores.h"
 #include "window/etat_fenetre.h"
 #include "window/plateforme.h"
 #include "window/tform1.h"
@@ -60,7 +61,7 @@ void TForm1::montrer_coup_ordinateur(const Coup& c) {
     Damier[c.prises[k]] = VIDE;
     dessiner_case(c.prises[k], VIDE);
   }
-  if ((t > 45 && p == PION_NOIR) || (t < 6 && p == PION_BLANC)) ++p;
+  if (sur_rangee_promotion(p, t)) ++p;
   dessiner_case(t, p);
   Damier[t] = p;
 }
@@ -92,7 +93,7 @@ void TForm1::jouer_ordinateur() {
   int i = reflechir(trait);
   --en_recherche_;
   derniere_recherche_adverse_ = false;
-  const bool unique = i == 254;
+  const bool unique = i == COUP_UNIQUE;
   if (unique) i = 0;
 
   for (Item item : {Item::Nouveau2, Item::Humaincontrehumain1, Item::Sauver1, Item::Ouvrir1, Item::Imprimer1,
@@ -118,10 +119,8 @@ void TForm1::jouer_ordinateur() {
   }
 
   // At the lowest level the computer spoils its advantage.
-  if (!unique && i < 100) {
-    const int camp = trait;
-    const int siens = camp == 1 ? nb_par_code[PION_NOIR] + nb_par_code[DAME_NOIRE] : nb_par_code[PION_BLANC] + nb_par_code[DAME_BLANCHE];
-    const int autres = camp == 1 ? nb_par_code[PION_BLANC] + nb_par_code[DAME_BLANCHE] : nb_par_code[PION_NOIR] + nb_par_code[DAME_NOIRE];
+  if (!unique && i < AUCUN_COUP) {
+    const int siens = pieces_du_camp(trait), autres = pieces_du_camp(1 - trait);
     const int avant = i;
     if (coche(Item::Dbutant1) && siens > autres && nb_coups[1] > 1) i = 1;
     Zut->setVisible(i != avant);
@@ -130,9 +129,9 @@ void TForm1::jouer_ordinateur() {
     Zut->hide();
   }
   proposer_nul_ordinateur();
-  const int pieces_cherchees = nb_par_code[1] + nb_par_code[2] + nb_par_code[3] + nb_par_code[4];
+  const int pieces_cherchees = pieces_sur_damier();
 
-  if (i < 100 && i < nb_coups[1]) {
+  if (i < AUCUN_COUP && i < nb_coups[1]) {
     const Coup c = liste(1)[i];
     const int f = c.de, t = c.vers;
     montrer_coup_ordinateur(c);
