@@ -2,7 +2,7 @@
 // modes, options and help that belong to no other feature.
 #include <QMenuBar>
 #include <cstring>
-#include <fstream>
+#include <string>
 
 #include "board/etat_global.h"
 #include "board/fichiers.h"
@@ -242,12 +242,11 @@ void TForm1::inverser_joueurs1() {
 void TForm1::pause() { arret_recherche = 1; }
 
 void TForm1::Best1Click() {
-  std::ofstream f(chemin_programme("Bestmove.txt"), std::ios::binary);
-  if (!f) {
-    message("Erreur", "Impossible d'ouvrir ce fichier");
-    return;
-  }
-  for (int i = 0; i < ListBox2->count(); ++i) f << utf8_vers_cp1252(ListBox2->item(i)->text().toStdString()) << "\r\n";
+  std::string texte;
+  for (int i = 0; i < ListBox2->count(); ++i) texte += utf8_vers_cp1252(ListBox2->item(i)->text().toStdString()) + "\r\n";
+  // Written beside the old file and renamed when whole.
+  std::string erreur;
+  if (!ecrire_fichier(chemin_programme("Bestmove.txt"), texte, erreur)) message("Erreur", "Impossible d'ouvrir ce fichier");
 }
 
 void TForm1::Guide1Click() {
