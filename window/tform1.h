@@ -223,6 +223,9 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   // Game files.
   void save();
   void ouvre();
+  void ouvrir_fichier_partie(const QString& nom);
+  // A game file to open once the user has chosen a board on the introduction panel.
+  void ouvrir_au_demarrage(const QString& nom);
   void restaurer_partie();             // "last50.dam" when a 3D theme starts
   void ecrire_derniere_partie();       // "last50.dam" at quit
   void lire_langue_derniere_partie();  // the language byte of "last50.dam" at start
@@ -389,6 +392,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   bool dans_tour_ordinateur_ = false;
   bool tour_planifie_ = false;
   bool boucle_lancee_ = false;
+  QString fichier_demarrage_;  // set by ouvrir_au_demarrage, opened by demarrer
   bool deja_reflechi_ = false;
   bool derniere_recherche_adverse_ = false;
   bool active_une_fois_ = false;
