@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
+#include <filesystem>
 
 #include "board/fichiers.h"
 
@@ -10,7 +12,17 @@ int main(int argc, char** argv) {
   qputenv("VELUNOR_MUET", "1");
   qputenv("VELUNOR_SANS_BOITE", "1");
   QApplication app(argc, argv);
-  repertoire_programme = VELUNOR_PROGRAM_DIR;
+  // The tests add players and play rated matches: the players files are
+  // copies in a folder of this run, whose other entries link to the program folder.
+  QTemporaryDir dossier;
+  namespace fs = std::filesystem;
+  const fs::path programme = dossier.path().toStdString();
+  for (const auto& e : fs::directory_iterator(VELUNOR_PROGRAM_DIR)) {
+    const fs::path nom = e.path().filename();
+    if (nom == "joueurs.dat" || nom == "points.dat") fs::copy_file(e.path(), programme / nom);
+    else fs::create_symlink(e.path(), programme / nom);
+  }
+  repertoire_programme = programme.string();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -231,6 +231,9 @@ void TForm1::construire() {
 
   construire_panneaux();
   construire_nouvelle_partie();
+  construire_mise_en_place();
+  construire_joueurs();
+  construire_parametres();
   construire_intro();
 
   timer1_ = new QTimer(this);
