@@ -47,7 +47,7 @@ QRadioButton* choix(QWidget* page, const char* nom, const char* texte, QRect r) 
 void TForm1::construire_nouvelle_partie() {
   Nouvelle_partie = new QTabWidget(zone_);
   Nouvelle_partie->setObjectName("Nouvelle_partie");
-  Nouvelle_partie->setGeometry(24, 96, 472, 330);
+  Nouvelle_partie->setGeometry(24, 96, 472, 292);
   Nouvelle_partie->setAutoFillBackground(true);
   Nouvelle_partie->hide();
   // Clicking a player copies the name into the page's field.

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <algorithm>
 
 #include "board/fichiers.h"
 #include "window/tform1.h"
@@ -21,8 +22,16 @@ const char* const LEGENDES[8] = {"Début par défaut",          "Milieu par déf
 const char* const NOMS_TABLES[8] = {"parmetre1", "parametre2", "parametre3", "parametre4",
                                     "parametre5", "parametre6", "parametre7", "parametre8"};
 
+// The form's own small font, whatever the desktop's.
+QFont police_du_dialogue() {
+  QFont f;
+  f.setPixelSize(10);
+  return f;
+}
+
 QLabel* texte(QWidget* parent, const char* t, int x, int y, int largeur = 0) {
   auto* l = new QLabel(u(t), parent);
+  l->setFont(police_du_dialogue());
   l->move(x, y);
   if (largeur > 0) l->resize(largeur, 16);
   else l->adjustSize();
@@ -40,33 +49,39 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent, Qt::Window) {
   parametre0->setGeometry(0, 0, 798, 566);
   parametre0->setStyleSheet("QLineEdit { padding: 0px; }");
 
-  // The top line: the phase thresholds.
-  texte(parametre0, "Début de partie : + de", 8, 10);
-  texte(parametre0, "pièces", 166, 10);
-  texte(parametre0, "Milieu de parties : + de ", 220, 10);
-  texte(parametre0, "pièces", 392, 10);
-  texte(parametre0, "Préfinale : + de ", 446, 10);
-  texte(parametre0, "pièces", 570, 10);
-  texte(parametre0, "Finale : (le reste)", 630, 10);
-  const int x_seuil[3] = {134, 360, 538};
+  // The top line: the phase thresholds, each between its texts.
+  const char* const avant_seuil[3] = {"Début de partie : + de", "Milieu de parties : + de ", "Préfinale : + de "};
+  int x_seuil[3];
+  int x = 8;
+  for (int i = 0; i < 3; ++i) {
+    const QLabel* l = texte(parametre0, avant_seuil[i], x, 10);
+    x_seuil[i] = l->x() + l->width() + 4;
+    const QLabel* pieces = texte(parametre0, "pièces", x_seuil[i] + 32, 10);
+    x = pieces->x() + pieces->width() + 24;
+  }
+  texte(parametre0, "Finale : (le reste)", x, 10);
 
   QWidget* tables[8];
+  int x_tempo = 0;  // the tempo field after its text
   for (int k = 0; k < 8; ++k) {
-    const int ligne = k / 4, x = X_TABLE[k % 4];
+    const int ligne = k / 4, x_table = X_TABLE[k % 4];
     auto* p = new QFrame(parametre0);
     p->setObjectName(NOMS_TABLES[k]);
     p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    p->setGeometry(x, Y_TABLES[ligne], 177, 177);
+    p->setGeometry(x_table, Y_TABLES[ligne], 177, 177);
     tables[k] = p;
-    texte(parametre0, "Temps d'avance =", x, Y_TEMPO[ligne] + 1);
-    texte(parametre0, "/200 de pion", x + 128, Y_TEMPO[ligne] + 1);
-    texte(parametre0, LEGENDES[k], x, Y_LEGENDES[ligne], 190);
+    const QLabel* tempo = texte(parametre0, "Temps d'avance =", x_table, Y_TEMPO[ligne] + 1);
+    x_tempo = tempo->width() + 2;
+    texte(parametre0, "/200 de pion", x_table + x_tempo + 26, Y_TEMPO[ligne] + 1);
+    texte(parametre0, LEGENDES[k], x_table, Y_LEGENDES[ligne], 190);
   }
   texte(parametre0, "Toutes les valeurs des tableaux sont en  1/200ème de pion", 220, 240);
   texte(parametre0, "Variante type 1 si 8 des 14 conditions  ci après sont vérifiées :", 8, 466);
   texte(parametre0, "Variante type 2 si 8 des 14 conditions  ci après sont vérifiées :", 400, 466);
-  texte(parametre0, "cases possiblement blanches", 8, 488);
+  const QLabel* blanches = texte(parametre0, "cases possiblement blanches", 8, 488);
   texte(parametre0, "cases possiblement noires", 8, 512);
+  const int x_variante1 = std::max(180, blanches->x() + blanches->width() + 8);
+  const int x_cases[2] = {x_variante1, std::max(400, x_variante1 + 7 * 30 + 10)};
 
   QFont petite("MS Serif");
   petite.setPixelSize(8);
@@ -78,7 +93,7 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent, Qt::Window) {
         r = QRect(x_seuil[c.rang], 8, 28, 18);
         break;
       case SorteChamp::tempo:
-        r = QRect(X_TABLE[c.groupe % 4] + 96, Y_TEMPO[c.groupe / 4], 30, 16);
+        r = QRect(X_TABLE[c.groupe % 4] + x_tempo, Y_TEMPO[c.groupe / 4], 24, 16);
         break;
       case SorteChamp::table: {
         // Laid like the board seen by white: rows 16 pixels apart, five
@@ -90,17 +105,15 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent, Qt::Window) {
       }
       case SorteChamp::cases_blanches:
       case SorteChamp::cases_noires:
-        r = QRect((c.groupe == 1 ? 180 : 400) + 30 * c.rang, c.sorte == SorteChamp::cases_blanches ? 486 : 510, 26, 20);
+        r = QRect(x_cases[c.groupe - 1] + 30 * c.rang, c.sorte == SorteChamp::cases_blanches ? 486 : 510, 26, 20);
         break;
     }
     auto* e = new QLineEdit(conteneur);
     e->setObjectName(QString::fromStdString(c.nom));
     e->setGeometry(r);
     e->setContextMenuPolicy(Qt::NoContextMenu);  // a context menu runs its own event loop
-    if (c.sorte == SorteChamp::table) {
-      e->setFont(petite);
-      e->setTextMargins(0, 0, 0, 0);
-    }
+    e->setFont(c.sorte == SorteChamp::table ? petite : police_du_dialogue());
+    e->setTextMargins(0, 0, 0, 0);
     champs_.emplace_back(&c, e);
   }
   // The phase thresholds as the design shows them before the first filling.
