@@ -28,7 +28,7 @@ void noter_entree() {
 
 bool pose_permise(const uint8_t* b, int s, int code) {
   if (s < 1 || s > 50 || code < VIDE || code > DAME_NOIRE) return false;
-  if ((code == PION_BLANC && s <= 5) || (code == PION_NOIR && s >= 46)) return false;  // its own promotion row
+  if (sur_rangee_promotion(code, s)) return false;
   const int camp = camp_de(code);
   // Erasing, or changing a piece for another of its side, adds none.
   if (camp == 0 || camp_de(b[s]) == camp) return true;

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 #include "board/fichiers.h"
 
@@ -12,17 +14,24 @@ int main(int argc, char** argv) {
   qputenv("VELUNOR_MUET", "1");
   qputenv("VELUNOR_SANS_BOITE", "1");
   QApplication app(argc, argv);
-  // The tests add players and play rated matches: the players files are
-  // copies in a folder of this run, whose other entries link to the program folder.
-  QTemporaryDir dossier;
+  // The tests play in a folder of their own that sees every data file of the
+  // program folder, so that the games they save, the "last50.dam" they leave
+  // at quit and the players and ratings they change never reach the build's
+  // program folder.
   namespace fs = std::filesystem;
-  const fs::path programme = dossier.path().toStdString();
+  // A fresh folder each run: a test process that died earlier may have left
+  // its folder behind, and process numbers come round again.
+  std::string modele = (fs::temp_directory_path() / "velunor_gui_XXXXXX").string();
+  if (::mkdtemp(modele.data()) == nullptr) return 1;
+  const fs::path dossier = modele;
   for (const auto& e : fs::directory_iterator(VELUNOR_PROGRAM_DIR)) {
-    const fs::path nom = e.path().filename();
-    if (nom == "joueurs.dat" || nom == "points.dat") fs::copy_file(e.path(), programme / nom);
-    else fs::create_symlink(e.path(), programme / nom);
+    const std::string nom = e.path().filename().string();
+    if (nom == "joueurs.dat" || nom == "points.dat") fs::copy_file(e.path(), dossier / nom);
+    else if (nom != "last50.dam" && nom != "Sauve") fs::create_symlink(e.path(), dossier / nom);
   }
-  repertoire_programme = programme.string();
+  repertoire_programme = dossier.string();
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int r = RUN_ALL_TESTS();
+  fs::remove_all(dossier);
+  return r;
 }

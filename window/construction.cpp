@@ -230,6 +230,8 @@ void TForm1::construire() {
   Nulrefus->hide();
 
   construire_panneaux();
+  construire_problemes();
+  construire_liste_textes();
   construire_nouvelle_partie();
   construire_mise_en_place();
   construire_joueurs();

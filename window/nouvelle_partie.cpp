@@ -128,6 +128,8 @@ void TForm1::Nouveau2Click() {
     Probleme->hide();
     ordinateur_joue = 0;
   }
+  Panel13->hide();
+  Panel14->hide();
   charger_listes_joueurs();
   Nouvelle_partie->setCurrentIndex(0);
   Nouvelle_partie->show();

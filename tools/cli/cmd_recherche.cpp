@@ -61,7 +61,10 @@ class FenetreConsole : public InterfaceFenetre {
 
 bool moteur_pret = false;
 void preparer_moteur() {
-  if (!moteur_pret) initialiser_moteur();
+  if (!moteur_pret) {
+    initialiser_moteur();
+    avertir_parametres(chemin_parametres_defaut());
+  }
   moteur_pret = true;
 }
 
@@ -106,8 +109,8 @@ void appliquer(const Reglage& r, FenetreConsole& f) {
     temps_niveau = static_cast<int32_t>(r.niveau);
     temps_niveau_max = static_cast<int32_t>(r.niveau_max > 0 ? r.niveau_max : r.niveau + 18);
   } else {
-    temps_niveau = 32000;  // the command line's own limits below
-    temps_niveau_max = 32000;
+    temps_niveau = TEMPS_ILLIMITE;  // the command line's own limits below
+    temps_niveau_max = TEMPS_ILLIMITE;
   }
   f.limite_ms = static_cast<long>(r.secondes * 1000);
   f.debut = horloge::now();
@@ -117,8 +120,8 @@ void appliquer(const Reglage& r, FenetreConsole& f) {
 // Runs the driver; the chosen move (copied), or false when there is none.
 bool choisir(Coup& coup, int& code) {
   code = reflechir(trait);
-  if (code == 100) return false;
-  coup = liste(1)[code == 254 ? 0 : code];
+  if (code == AUCUN_COUP) return false;
+  coup = liste(1)[code == COUP_UNIQUE ? 0 : code];
   return true;
 }
 
@@ -148,7 +151,7 @@ int cmd_search(const Arguments& arguments) {
     return 0;
   }
   std::printf("nodes %u\nseconds %.3f\n", noeuds, s);
-  std::printf("%s %d\n", notation(c).c_str(), code == 254 ? 0 : score_recherche / 2);
+  std::printf("%s %d\n", notation(c).c_str(), code == COUP_UNIQUE ? 0 : score_recherche / 2);
   return 0;
 }
 
@@ -179,7 +182,8 @@ int cmd_play(const Arguments& arguments) {
     if (trait == 0) partie += std::to_string(demi_coup / 2 + 1) + ". ";
     partie += notation(c) + " ";
     std::printf("%3d. %s %s %d\n", demi_coup / 2 + 1, trait == 0 ? "white" : "black", notation(c).c_str(),
-                code == 254 ? 0 : score_recherche / 2);
+                code == COUP_UNIQUE ? 0 : score_recherche / 2);
+    std::fflush(stdout);  // each move reaches a file or a pipe as it is played
     jouer_et_noter(c.de, c.vers, c.prises, c.nb_prises);
   }
   installer_fenetre(nullptr);
@@ -238,7 +242,7 @@ int cmd_bench(const Arguments& arguments) {
 
 const bool enregistre =
     enregistrer_commande({"search", "[FEN] [--depth N | --time S | --level T [--level-max M]] [--book]: the engine's move; last line the move and its score in hundredths", cmd_search}) &&
-    enregistrer_commande({"play", "[FEN] [--moves N] [--depth N | --time S] [--book]: the engine against itself; last line the game", cmd_play}) &&
+    enregistrer_commande({"play", "[FEN] [--moves N] [--depth N | --time S | --level T [--level-max M]] [--book]: the engine against itself; last line the game", cmd_play}) &&
     enregistrer_commande({"bench", ": fixed positions searched to fixed depths; last line total nodes then nodes per second", cmd_bench});
 
 }  // namespace
