@@ -112,8 +112,7 @@ void TForm1::BitBtn22Click() {
   ajouter_joueur(table_joueurs, vers_cp1252(nom), K1600->isChecked() ? 1600 : K1700->isChecked() ? 1700 : 1800);
   Nouveau_joueur->hide();
   Joueur->clear();
-  if (!sauver_joueurs(table_joueurs, erreur)) message("Erreur", "Impossible d'ouvrir ce fichier : " + erreur);
-  afficher_listes_joueurs();
+  sauver_table_joueurs();
   placer_pions();
 }
 
@@ -130,12 +129,13 @@ void TForm1::BitBtn20Click() {
     std::string erreur;
     charger_joueurs(table_joueurs, erreur);
     if (effacer_joueur(table_joueurs, k)) {
-      if (!sauver_joueurs(table_joueurs, erreur)) message("Erreur", "Impossible d'ouvrir ce fichier : " + erreur);
+      sauver_table_joueurs();
       // The lines of the last match follow their players; a deleted one falls back to line 0.
       for (int32_t* indice : {&indice_blanc, &indice_noir})
         *indice = *indice == k ? 0 : *indice > k ? *indice - 1 : *indice;
+    } else {
+      afficher_listes_joueurs();  // the files changed: the list shows them as they are
     }
-    afficher_listes_joueurs();
   }
   placer_pions();
 }

@@ -144,11 +144,7 @@ void TForm1::fin_de_partie(int type) {
     Resultat_blanc->setText(Nom_blanc->text() + QString::asprintf(" passe de %4d à %4d", cote_blanc, c.blanc));
     cote_blanc = c.blanc;
     cote_noir = c.noir;
-    if (noter_match(table_joueurs, indice_blanc, c.blanc, indice_noir, c.noir)) {
-      std::string erreur;
-      if (!sauver_joueurs(table_joueurs, erreur)) message("Erreur", "Impossible d'ouvrir ce fichier : " + erreur);
-      afficher_listes_joueurs();
-    }
+    if (noter_match(table_joueurs, indice_blanc, c.blanc, indice_noir, c.noir)) sauver_table_joueurs();
   }
   for (Item i : {Item::Fichier1, Item::Edition1, Item::Joueurs1, Item::Niveau1, Item::Ouvertures1,
                  Item::Numroterlescase1, Item::Analyse2, Item::Reprendrecoups1, Item::Avancercoups1,

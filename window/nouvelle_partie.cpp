@@ -161,6 +161,13 @@ void TForm1::afficher_listes_joueurs() {
   }
 }
 
+void TForm1::sauver_table_joueurs() {
+  std::string erreur;
+  if (!sauver_joueurs(table_joueurs, erreur))
+    message("Erreur", std::string("Impossible d'ouvrir ce fichier : ") + FICHIER_JOUEURS + ", " + FICHIER_POINTS);
+  afficher_listes_joueurs();
+}
+
 void TForm1::RamenerGrivolatClick() {
   // Written at the next match result, not now.
   ramener_programme(table_joueurs);

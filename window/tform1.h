@@ -310,6 +310,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void RamenerGrivolatClick();
   void charger_listes_joueurs();       // the players files into the pages' lists
   void afficher_listes_joueurs();
+  void sauver_table_joueurs();         // both files, or a message; the lists show the table
   void Match21Click();                 // "Nouveau joueur"
   void BitBtn22Click();
   void Effacerunjoueur1Click();
