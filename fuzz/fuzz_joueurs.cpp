@@ -1,13 +1,11 @@
 // Any content of "joueurs.dat" and "points.dat" (the input up to its first
 // zero byte, then the rest) reads into an aligned table with the program's
-// line, written back and read again the same; a match started on any line and
-// rated with any of its ratings stays within the ratings' bounds.
+// line, whose lines written back read the same; a match started on any line
+// and rated with any of its ratings stays within the ratings' bounds.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "board/fichiers.h"
 #include "board/joueurs.h"
 
 namespace {
@@ -19,25 +17,15 @@ bool alignee(const TableJoueurs& t) { return t.taille() >= 1 && t.points.size() 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string dossier = [] {
-    const auto d = std::filesystem::temp_directory_path() / "velunor_fuzz_joueurs";
-    std::filesystem::create_directories(d);
-    return d.string();
-  }();
-  repertoire_programme = dossier;
   const std::string entree(reinterpret_cast<const char*>(data), size);
   const size_t zero = entree.find('\0');
   const std::string noms = entree.substr(0, zero);
   const std::string points = zero == std::string::npos ? "" : entree.substr(zero + 1);
-  std::string erreur;
-  if (!ecrire_fichier(dossier + "/joueurs.dat", noms, erreur) || !ecrire_fichier(dossier + "/points.dat", points, erreur))
-    std::abort();
 
-  TableJoueurs t;
-  if (!charger_joueurs(t, erreur) || !alignee(t)) std::abort();
-  if (!sauver_joueurs(t, erreur)) std::abort();
-  TableJoueurs relue;
-  if (!charger_joueurs(relue, erreur) || relue.noms != t.noms || relue.points != t.points) std::abort();
+  TableJoueurs t = table_depuis(noms, points);
+  if (!alignee(t)) std::abort();
+  const TableJoueurs relue = table_depuis(ecrire_lignes(t.noms), ecrire_lignes(t.points));
+  if (relue.noms != t.noms || relue.points != t.points) std::abort();
 
   for (size_t k = 0; k < t.taille(); ++k) {
     if (!borne(t.cote(static_cast<int64_t>(k)))) std::abort();
@@ -47,11 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
     for (int etat = 0; etat <= 2; ++etat) {
       const Cotes c = nouvelles_cotes(etat, m.cote_blanc, m.cote_noir);
-      if (!borne(c.blanc) || !borne(c.noir)) std::abort();
-      noter_match(t, m.indice_blanc, c.blanc, m.indice_noir, c.noir);
+      if (!borne(c.blanc) || !borne(c.noir) || !noter_match(t, m.indice_blanc, c.blanc, m.indice_noir, c.noir))
+        std::abort();
     }
   }
   ajouter_joueur(t, noms, 1800);
-  if (!alignee(t) || !effacer_joueur(t, static_cast<int64_t>(t.taille()) - 1) || effacer_joueur(t, 0)) std::abort();
+  if (!alignee(t) || lire_lignes(ecrire_lignes(t.noms)).size() != t.taille()) std::abort();
+  if (!effacer_joueur(t, static_cast<int64_t>(t.taille()) - 1) || effacer_joueur(t, 0)) std::abort();
   return 0;
 }
