@@ -136,7 +136,7 @@ void TForm1::Entrerpositionclick() {
   if (saisie_position) {
     saisie_position = 0;
     Probleme->hide();
-    if (theme_coche() == 0 && coche(Item::Damier2D1)) {
+    if (coche(Item::Damier2D1)) {
       activer(Item::Ouvertures1, true);
       activer(Item::Numroterlescase1, true);
     }
