@@ -169,9 +169,9 @@ void TForm1::tour_boucle() {
   }
   for (const auto& [titre, texte] : messages_differes_) message(titre, texte);
   messages_differes_.clear();
-  if (encore || ordinateur_joue || forcer_ordinateur || clic_en_attente || !differes_.empty() ||
-      coche(Item::Ordinateurcontreordinateur1))
-    planifier_tour();
+  // During the set-up the computer does not play, even when marked to move.
+  const bool ordinateur = !saisie_position && (ordinateur_joue || coche(Item::Ordinateurcontreordinateur1));
+  if (encore || ordinateur || forcer_ordinateur || clic_en_attente || !differes_.empty()) planifier_tour();
 }
 
 void TForm1::apres_recherche(std::function<void()> f, bool abandon) {

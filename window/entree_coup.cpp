@@ -51,6 +51,10 @@ void TForm1::clic_plateau(int x, int y) {
   if (s < 1 || s > 50) return;
   if (aveugle_ && theme_coche() != 0) charger_fond(theme_coche());
   if ((colonne + rangee) % 2 == 0 || colonne >= 10 || rangee >= 10) return;
+  if (saisie_position) {
+    poser_clic(s);
+    return;
+  }
   if (!coche(Item::Humaincontrehumain1)) std::memcpy(Damier, damier_sauve, sizeof damier_sauve);
   arret_recherche = 1;
   if (!timer1_->isActive()) {

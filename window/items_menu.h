@@ -13,10 +13,12 @@
   X(Affichage1) X(Damier2D1) X(Damier3D1) X(Damier3D2) X(Damier3D3) X(Damier3D4) X(Damier3D5) X(Damier3D6)     \
   X(Damier3D7) X(Damier3D8) X(Damier3D9) X(Inverserdamier1)                                                    \
   X(Joueurs1) X(Inverserlesjoueurs1)                                                                           \
+  X(Match21) X(Effacerunjoueur1) X(Changerlesnoms1)                                                            \
   X(Niveau1) X(Dbutant1) X(Niveau01) X(Niveau02) X(Niveau03) X(Niveau04) X(Niveau05) X(Niveau06) X(Niveau07)   \
   X(Niveau081) X(XSpecial1) X(N150coupsen3mn1) X(N250coupsen5mn1) X(N350coupsen10mn1) X(N450coupsen30mn1)     \
   X(N550coupsen1h1) X(N650coupsen2h1) X(N7longlong1) X(N8Autre1)                                               \
   X(Ouvertures1) X(Bibliothquesactives1)                                                                       \
+  X(Changerlesparamtres1) X(Sauverlesparamtres1) X(Chargerdesparamtres1)                                       \
   X(Analyse2) X(Dbuteruneanalyse1)                                                                             \
   X(Options1) X(Numroterlescase1) X(Pause1) X(Pause2) X(Horlogeszro1) X(Rflexionsurtempsadverse1)              \
   X(Arretrflexionparclicsouris1) X(Indicationdesmouvements1) X(Dcomposerlesprises1) X(Sons1) X(Bipchaquecoup2) \

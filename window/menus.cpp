@@ -188,6 +188,7 @@ void TForm1::etat_menus() {
                  Item::Allerlafin1, Item::Arretrflexionparclicsouris1})
     activer(i, libre);
   Probleme->setEnabled(libre);
+  if (saisie_position) activer(Item::Ouvertures1, false);
   activer(Item::Niveau1, libre || demi_coup <= 10);
   activer(Item::Edition1, true);
   Proposernul->setEnabled(true);

@@ -4,7 +4,10 @@
 //   construction.cpp        the window's fixed layout: board area, clock panels, tabs, panels, introduction
 //   menus.cpp               the menu bar, its items' state, play modes, options and help
 //   boucle.cpp              start-up, the main loop's turns, the deferred handlers, messages, quitting
-//   nouvelle_partie.cpp     the new-game pages and the set-up box's panels
+//   nouvelle_partie.cpp     the new-game pages: training, rated match, two humans
+//   joueurs.cpp             the "Joueurs" menu's panels: new player, delete, rename
+//   mise_en_place.cpp       the position set-up (tab "Probleme")
+//   parametres.cpp          the evaluation parameter dialog TForm7 and its menu items
 //   pendules.cpp            clocks and levels
 //   navigation.cpp          moving through the game, end of game, draws, resignation
 //   tour_ordinateur.cpp     the computer's turn
@@ -33,12 +36,14 @@
 #include <QToolButton>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "board/fenetre.h"
 #include "board/fichier_partie.h"
 #include "board/regles.h"
 #include "display/damier2d.h"
+#include "evaluation/parametres.h"
 #include "window/items_menu.h"
 
 class TForm1;
@@ -316,6 +321,49 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   QListWidget* ListBox16 = nullptr;
   QPushButton *ListeOK = nullptr, *ListeCancel = nullptr;
 
+  // Players and results, the position set-up, the parameter dialog
+  // (nouvelle_partie.cpp, joueurs.cpp, mise_en_place.cpp, parametres.cpp).
+  void BitBtn16Click();                // starts a rated match
+  void RamenerGrivolatClick();
+  void charger_listes_joueurs();       // the players files into the pages' lists
+  void afficher_listes_joueurs();
+  void sauver_table_joueurs();         // both files, or a message; the lists show the table
+  void Match21Click();                 // "Nouveau joueur"
+  void BitBtn22Click();
+  void Effacerunjoueur1Click();
+  void BitBtn20Click();
+  void Changerlesnoms1Click();
+  void OKjoueurClick();
+  void Installeruneposition1Click();
+  void Entrerpositionclick();
+  void OngletChange(int index);
+  void choisir_piece(int code);        // SpeedButton10..14
+  void poser_clic(int s);              // a board click during the set-up
+  void vider();
+  void afficher_eval_stat();
+  void Changerlesparamtres1Click();
+  void Sauverlesparamtres1Click();
+  void Chargerdesparamtres1Click();
+  void parametreOKClick();
+  bool parametres_en_attente() const { return parametres_attente_.has_value(); }
+  // Where "Sauver/Charger les paramètres" write or read; an empty answer
+  // cancels. A file dialog unless replaced.
+  std::function<QString(bool sauver)> demander_fichier_par;
+
+  QWidget *Nouveau_joueur = nullptr, *Efface_j = nullptr, *Joueurs = nullptr;
+  QListWidget *ListBox8 = nullptr, *ListBox9 = nullptr, *ListBox10 = nullptr, *ListBox11 = nullptr,
+              *ListBox12 = nullptr, *ListBox13 = nullptr, *ListBox14 = nullptr, *ListBox15 = nullptr;
+  QLineEdit *Joueur1 = nullptr, *Joueur = nullptr, *joueur_efface = nullptr, *Edit2 = nullptr, *Edit3 = nullptr,
+            *Blancs = nullptr, *Noirs = nullptr;
+  QRadioButton *Grivolat_blanc1 = nullptr, *Grivolat_noir1 = nullptr, *K1600 = nullptr, *K1700 = nullptr,
+               *K1800 = nullptr;
+  QPushButton *RamenerGrivolat = nullptr, *BitBtn16 = nullptr, *BitBtn18 = nullptr, *BitBtn20 = nullptr,
+              *BitBtn21 = nullptr, *BitBtn22 = nullptr, *BitBtn23 = nullptr, *OKjoueur = nullptr,
+              *Cancel_joueurs = nullptr, *vider1 = nullptr, *remplir1 = nullptr;
+  QToolButton* SpeedButtons_pieces[5] = {};  // SpeedButton10..14: white man, white king, black man, black king, empty
+  QLabel* Piontemoin = nullptr;
+  class TForm7* Form7 = nullptr;
+
  protected:
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
@@ -372,6 +420,15 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void commencer_partie();             // the board, list, clocks and panels of a new game
   void poser_depart();                 // records and shows the new game's first position
   void afficher_noms();
+  void construire_mise_en_place();
+  void construire_joueurs();
+  void construire_parametres();
+  void placer_joueurs(bool ordinateur_noir, const QString& humain);  // names and sides of a game against the computer
+  void montrer_panneau(QWidget* panneau);
+  void appliquer_parametres();         // the values of the last OK, once no search runs
+  QWidget* onglet_precedent_ = nullptr;
+  std::optional<Parametres> parametres_attente_;
+  QTimer* attente_parametres_ = nullptr;
 
   Damier2D dessin_;
   QImage images3d_[5][51];             // the current piece set, by piece code and slot
