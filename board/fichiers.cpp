@@ -1,11 +1,17 @@
 #include "board/fichiers.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -44,4 +50,34 @@ bool lire_fichier(const std::string& chemin, std::string& contenu) {
   if (!in) return false;
   contenu.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
+}
+
+bool ecrire_fichier(const std::string& chemin, const std::string& contenu, std::string& erreur) {
+  const std::string provisoire = chemin + ".part";
+  const int fd = ::open(provisoire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    erreur = "cannot create " + provisoire + ": " + std::strerror(errno);
+    return false;
+  }
+  size_t ecrits = 0;
+  int cause = 0;
+  while (cause == 0 && ecrits < contenu.size()) {
+    const ssize_t n = ::write(fd, contenu.data() + ecrits, contenu.size() - ecrits);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) cause = n < 0 ? errno : ENOSPC;
+    else ecrits += static_cast<size_t>(n);
+  }
+  if (cause == 0 && ::fsync(fd) != 0) cause = errno;
+  if (::close(fd) != 0 && cause == 0) cause = errno;
+  if (cause != 0) {
+    erreur = "cannot write " + provisoire + ": " + std::strerror(cause);
+    std::remove(provisoire.c_str());
+    return false;
+  }
+  if (std::rename(provisoire.c_str(), chemin.c_str()) != 0) {
+    erreur = "cannot replace " + chemin + ": " + std::strerror(errno);
+    std::remove(provisoire.c_str());
+    return false;
+  }
+  return true;
 }

@@ -13,3 +13,8 @@ std::string chemin_programme(const std::string& relatif);
 
 // Reads a whole file; false when it cannot be opened or read.
 bool lire_fichier(const std::string& chemin, std::string& contenu);
+
+// Writes a whole file beside the old one ("name.part") and puts it in place
+// only when every byte was written and flushed, so a failure half-way leaves
+// the old file as it was. False, with the reason in erreur, on any failure.
+bool ecrire_fichier(const std::string& chemin, const std::string& contenu, std::string& erreur);

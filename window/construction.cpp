@@ -230,6 +230,7 @@ void TForm1::construire() {
   Nulrefus->hide();
 
   construire_panneaux();
+  construire_etude();
   construire_nouvelle_partie();
   construire_intro();
 

@@ -11,6 +11,8 @@
 //   entree_coup.cpp         board clicks and the human's move, click by click
 //   interface.cpp           the core's display calls and the board drawing
 //   vue3d.cpp               the 3D view: themes, piece sets, clicks on the picture, blind play
+//   analyse.cpp             game analysis, its window and graph, learning positions and sessions, lessons
+//   ouvertures.cpp          the opening book editors and the libraries
 #pragma once
 #include <QAbstractButton>
 #include <QAction>
@@ -35,6 +37,8 @@
 #include "window/items_menu.h"
 
 class TForm1;
+class TForm4;
+class TFormOuvertures;
 
 // A text of the sources (UTF-8) as a Qt string.
 inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -199,6 +203,40 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void entree_coup(int s);
   void finir_coup(int s);
 
+  // Analysis, learning and lessons (analyse.cpp).
+  void Analyser();
+  void fin_analyse();
+  void ListBox4Click(int ligne);
+  void Button3Click();                 // exports the report
+  void Lancerunesession1Click();
+  void Arrterlasession1Click();
+  void Apprendreposition1Click();
+  void Learn_noClick();
+  void Chargerdesleons1Click();
+  bool analyse_en_cours() const { return en_analyse_; }
+  long parties_session() const { return parties_session_; }  // games a session has started so far
+  // The level a learning session plays and analyses at, at least.
+  int32_t niveau_session = 500;
+  // Opening books and libraries (ouvertures.cpp).
+  void Ouverturespourlesblancs1Click();
+  void Ouverturespourlesnoirs1Click();
+  void Nouvelle_ouv();
+  void Changerbibliothqueouvertures1Click();
+  void ouvrir_editeur(TFormOuvertures* e);
+  void Valide_OuvertureClick(TFormOuvertures* e);
+  void enregistrer_bibliotheque(TFormOuvertures* e);  // "Enregistrer": the library, then the active book
+  void fermer_editeurs();
+  // A file name from the user: a save or an open dialog in dossier with a
+  // filter; empty when cancelled. A dialog unless replaced (tests answer it).
+  std::function<QString(bool sauver, const QString& dossier, const QString& filtre, const QString& extension)>
+      demander_fichier;
+  TForm4* Form4 = nullptr;
+  TFormOuvertures *Form2 = nullptr, *Form3 = nullptr;
+  QFrame *Panel17 = nullptr, *Learn = nullptr;
+  QListWidget* ListBox6 = nullptr;
+  QPushButton *Button10 = nullptr, *Button11 = nullptr, *Button12 = nullptr, *Button13 = nullptr,
+              *Learn_yes = nullptr, *Learn_no = nullptr;
+
   // Access for the features and the tests. A menu's entry is its menu action.
   QAction* action(Item i) const { return items_[static_cast<int>(i)]; }
   QMenu* menu(Item i) const { return menus_[static_cast<int>(i)]; }
@@ -283,6 +321,11 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void commencer_partie();             // the board, list, clocks and panels of a new game
   void poser_depart();                 // records and shows the new game's first position
   void afficher_noms();
+  void construire_etude();             // the analysis and learning controls, windows and menu items
+  void construire_ouvertures();        // the book editors and the library menu items
+  void lancer_analyse();
+  void fin_session_analyse();
+  QString fichier_parametres(bool sauver, const QString& filtre, const QString& extension);
 
   Damier2D dessin_;
   QImage images3d_[5][51];             // the current piece set, by piece code and slot
@@ -306,6 +349,9 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   bool derniere_recherche_adverse_ = false;
   bool active_une_fois_ = false;
   bool termine_ = false;
+  bool en_analyse_ = false;
+  bool reflexion_avant_analyse_ = false;
+  long parties_session_ = 0;
   friend class ZoneClient;
   friend class Image3D;
 };
