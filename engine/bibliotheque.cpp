@@ -187,9 +187,15 @@ std::string livre_bibliotheque(const std::string& ovv, int couleur) {
   return ovv.substr(0, ovv.size() - 4) + (couleur == 0 ? "_b.ouv" : "_n.ouv");
 }
 
-bool sauver_bibliotheque(const std::string& ovv, const std::vector<std::string>& analyse, std::string& erreur) {
-  return sauver_livre(ovv, analyse, erreur) && sauver_livre(livre_bibliotheque(ovv, 0), livre_blancs, erreur) &&
-         sauver_livre(livre_bibliotheque(ovv, 1), livre_noirs, erreur);
+bool sauver_bibliotheque(const std::string& ovv, const std::vector<std::string>& analyse, int couleur,
+                         std::string& erreur) {
+  // The other colour's book as its active file holds it.
+  std::vector<std::string> autre = couleur == 0 ? livre_noirs : livre_blancs;
+  charger_livre(chemin_programme(couleur == 0 ? "Ouvert_n.ouv" : "Ouvert_b.ouv"), autre);
+  const std::vector<std::string>& blancs = couleur == 0 ? livre_blancs : autre;
+  const std::vector<std::string>& noirs = couleur == 0 ? autre : livre_noirs;
+  return sauver_livre(ovv, analyse, erreur) && sauver_livre(livre_bibliotheque(ovv, 0), blancs, erreur) &&
+         sauver_livre(livre_bibliotheque(ovv, 1), noirs, erreur);
 }
 
 bool sauver_livre_actif(int couleur, std::string& erreur) {

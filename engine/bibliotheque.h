@@ -50,9 +50,12 @@ bool verifier_ligne_livre(const std::string& ligne, std::string& erreur);
 std::string nom_bibliotheque(const std::string& nom);
 // The book of colour (0 white, 1 black) of the library N.ovv.
 std::string livre_bibliotheque(const std::string& ovv, int couleur);
-// Writes the library: the lines of the analysis into N.ovv, the two books in
-// memory into N_b.ouv and N_n.ouv. False, with erreur, at the first failure.
-bool sauver_bibliotheque(const std::string& ovv, const std::vector<std::string>& analyse, std::string& erreur);
+// Writes the library from the editor of colour: the lines of the analysis
+// into N.ovv, that colour's book in memory, and the other colour's active book
+// file (the book in memory when the file cannot be read). False, with erreur,
+// at the first failure.
+bool sauver_bibliotheque(const std::string& ovv, const std::vector<std::string>& analyse, int couleur,
+                         std::string& erreur);
 // Rewrites the active book file of colour from the book in memory.
 bool sauver_livre_actif(int couleur, std::string& erreur);
 // Makes the library N.ovv active: both its books replace the books in memory

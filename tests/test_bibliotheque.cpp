@@ -199,7 +199,7 @@ TEST_F(Bibliotheques, EnregistrerPuisChangerDeBibliotheque) {
   EXPECT_EQ(nom_bibliotheque("T.OVV"), "T.OVV");
   const std::string t = (dossier / "Parametres" / "T.ovv").string();
   std::string erreur;
-  ASSERT_TRUE(sauver_bibliotheque(t, {" 1 Blancs: 32-28; score: 0 ; meilleur: 32-28; score: 0"}, erreur)) << erreur;
+  ASSERT_TRUE(sauver_bibliotheque(t, {" 1 Blancs: 32-28; score: 0 ; meilleur: 32-28; score: 0"}, 0, erreur)) << erreur;
   ASSERT_TRUE(sauver_livre_actif(0, erreur)) << erreur;
   EXPECT_EQ(lu("Parametres/T.ovv"), " 1 Blancs: 32-28; score: 0 ; meilleur: 32-28; score: 0\r\n");
   EXPECT_EQ(lu("Parametres/T_b.ouv"), "32-28 19-23 \r\n33-28 18-23 \r\n");
@@ -224,7 +224,7 @@ TEST_F(Bibliotheques, UneBibliothequeIncompleteNeChangeRien) {
   EXPECT_EQ(livre_blancs.size(), 2u);
   EXPECT_FALSE(std::filesystem::exists(dossier / "Ouvert_b.ouv"));
   // A library that cannot be written says why.
-  EXPECT_FALSE(sauver_bibliotheque((dossier / "absent" / "V.ovv").string(), {}, erreur));
+  EXPECT_FALSE(sauver_bibliotheque((dossier / "absent" / "V.ovv").string(), {}, 1, erreur));
   EXPECT_NE(erreur.find("V.ovv"), std::string::npos);
 }
 

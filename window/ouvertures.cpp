@@ -127,7 +127,7 @@ void TForm1::enregistrer_bibliotheque(TFormOuvertures* e) {
     std::vector<std::string> analyse;
     for (int i = 0; i < ListBox6->count(); ++i) analyse.push_back(utf8_vers_cp1252(ListBox6->item(i)->text().toStdString()));
     std::string erreur;
-    if (!sauver_bibliotheque(nom_bibliotheque(nom.toStdString()), analyse, erreur) ||
+    if (!sauver_bibliotheque(nom_bibliotheque(nom.toStdString()), analyse, e->couleur, erreur) ||
         !sauver_livre_actif(e->couleur, erreur))
       message("Erreur", "Impossible d'ouvrir ce fichier\n" + erreur);
   }
