@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,8 +10,6 @@
 #include "board/plateau.h"
 #include "engine/bibliotheque.h"
 #include "engine/generateur.h"
-#include "engine/jouer.h"
-#include "engine/recherche.h"
 
 namespace {
 
@@ -101,31 +98,26 @@ TEST_F(Bibliotheque, FormatEcritEtFichierRelu) {
 namespace {
 
 // Every line of the shipped books is a legal game from the start position, at
-// least 6 half-moves long.
+// least 6 half-moves long; each library holds at least 30 lines per colour.
 TEST(LivresLivres, ChaqueLigneSeRejoueDepuisLeDepart) {
-  for (const char* nom : {"/Ouvert_b.ouv", "/Ouvert_n.ouv"}) {
+  const struct {
+    const char* nom;
+    size_t minimum;
+  } livres[] = {{"/Ouvert_b.ouv", 24},           {"/Ouvert_n.ouv", 24},
+                {"/Parametres/Classique_b.ouv", 30}, {"/Parametres/Classique_n.ouv", 30},
+                {"/Parametres/Tranchant_b.ouv", 30}, {"/Parametres/Tranchant_n.ouv", 30}};
+  for (const auto& l : livres) {
     std::vector<std::string> livre;
-    ASSERT_TRUE(charger_livre(std::string(VELUNOR_PROGRAM_DIR) + nom, livre)) << nom;
-    EXPECT_GE(livre.size(), 24u) << nom;
+    ASSERT_TRUE(charger_livre(std::string(VELUNOR_PROGRAM_DIR) + l.nom, livre)) << l.nom;
+    EXPECT_GE(livre.size(), l.minimum) << l.nom;
     for (const std::string& ligne : livre) {
-      position_depart();
-      size_t coups = 0;
-      for (size_t i = 0; i + 5 < ligne.size() + 1; i += 6) {
-        const int de = std::atoi(ligne.substr(i, 2).c_str()), vers = std::atoi(ligne.substr(i + 3, 2).c_str());
-        const int n = lister_coups(trait);
-        int trouve = -1;
-        for (int k = 0; k < n && trouve < 0; ++k)
-          if (liste(1)[k].de == de && liste(1)[k].vers == vers) trouve = k;
-        ASSERT_GE(trouve, 0) << nom << ": " << ligne << " at half-move " << coups + 1;
-        fixer_camp_racine(trait);
-        etage = 1;
-        jouer_coup(trouve);
-        trait = static_cast<uint8_t>(1 - trait);
-        ++coups;
-      }
-      EXPECT_GE(coups, 6u) << ligne;
+      std::string erreur;
+      EXPECT_TRUE(verifier_ligne_livre(ligne, erreur)) << l.nom << ": " << ligne << ": " << erreur;
+      EXPECT_GE(coups_ligne_livre(ligne).size(), 6u) << ligne;
     }
   }
+  for (const char* ovv : {"/Parametres/Classique.ovv", "/Parametres/Tranchant.ovv"})
+    EXPECT_TRUE(std::filesystem::exists(std::string(VELUNOR_PROGRAM_DIR) + ovv)) << ovv;
 }
 
 }  // namespace
