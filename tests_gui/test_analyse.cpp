@@ -1,5 +1,6 @@
 // Study with the engine through the menus: the analysis of a game with its
 // report, marks, graph and clicks; learning; sessions; the book editors.
+#include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -337,4 +338,34 @@ TEST(Ouvertures, AjouterEffacerEnregistrerUneBibliotheque) {
   EXPECT_EQ(livre_blancs, std::vector<std::string>({"34-29 "}));
   EXPECT_EQ(d.lu("Ouvert_b.ouv"), "34-29 \r\n");
   EXPECT_EQ(d.lu("Ouvert_n.ouv"), "34-29 19-23 \r\n");
+}
+
+// Not a check: pictures of a real game's analysis for a person to look at,
+// when VELUNOR_CAPTURES names a folder; VELUNOR_CAPTURES_PAUSE keeps the
+// windows on screen that many milliseconds for a screenshot of the display.
+TEST(Capture, AnalyseDUnePartie) {
+  const QString dossier = qEnvironmentVariable("VELUNOR_CAPTURES");
+  if (dossier.isEmpty()) GTEST_SKIP();
+  QDir().mkpath(dossier);
+  PartieGui g;
+  g.declencher("Ordinateurcontreordinateur1");
+  QElapsedTimer t;
+  t.start();
+  while (demi_coup < 60 && resultat == 3 && t.elapsed() < ATTENTE_MAX_MS) {
+    QApplication::processEvents();
+    QThread::msleep(2);
+  }
+  g.declencher("Ordinateurcontreordinateur1");
+  g.calme();
+  g.declencher("Niveau02");
+  g.declencher("Dbuteruneanalyse1");
+  g.calme();
+  g.f->grab().save(dossier + "/analyse_fenetre.png");
+  g.f->Form4->grab().save(dossier + "/analyse_graphe.png");
+  const int pause = qEnvironmentVariableIntValue("VELUNOR_CAPTURES_PAUSE");
+  t.restart();
+  while (t.elapsed() < pause) {
+    QApplication::processEvents();
+    QThread::msleep(20);
+  }
 }
