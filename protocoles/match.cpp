@@ -72,6 +72,12 @@ std::string ecrire_pdn(const PartiePdn& p) {
     if (camp == 1) ++numero;
     camp = 1 - camp;
   }
+  if (!p.commentaire.empty()) {
+    // A brace would end the comment early.
+    std::string c;
+    for (char x : p.commentaire) c += x == '}' ? ')' : x;
+    ajouter("{" + c + "}");
+  }
   ajouter(p.resultat);
   t += ligne + "\n\n";
   return t;

@@ -26,9 +26,10 @@ struct PartiePdn {
   std::string resultat;  // "2-0", "1-1", "0-2" or "*"
   PlateauMatch depart;
   std::vector<CoupMatch> coups;
+  std::string commentaire;  // before the result, in braces; empty: none
 };
 // One game as PDN: the tags, a FEN tag when it does not start from the start
-// position, the moves numbered, the result; CR LF line ends are the caller's choice.
+// position, the moves numbered, the comment, the result; CR LF line ends are the caller's choice.
 std::string ecrire_pdn(const PartiePdn& p);
 
 // Opening positions, one PDN FEN a line; after the FEN anything behind ';' is

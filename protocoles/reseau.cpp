@@ -172,6 +172,7 @@ void Processus::arreter(int delai_ms) {
       kill(pid_, SIGKILL);
       waitpid(pid_, &statut, 0);
     }
+    code_sortie_ = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
     pid_ = -1;
   }
   if (fd_sortie_ >= 0) close(fd_sortie_);

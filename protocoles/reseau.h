@@ -41,9 +41,13 @@ class Processus {
   void arreter(int delai_ms = 1000);
   bool en_marche() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
+  // The exit status of the last process arreter reaped; -1 when it was killed
+  // or none was. 127 and 126: the shell could not find or run the command.
+  int code_sortie() const { return code_sortie_; }
 
  private:
   pid_t pid_ = -1;
+  int code_sortie_ = -1;
   int entree_ = -1;  // its standard input
   LecteurLignes sortie_{-1};
   int fd_sortie_ = -1;

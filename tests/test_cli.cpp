@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "protocoles/reseau.h"
+
 namespace {
 
 TEST(Cli, PerftDernierLigneLeCompte) {
@@ -27,6 +29,47 @@ TEST(Cli, MauvaisesEntreesDonnentUneLigneEtLeStatut2) {
     const SortieCli s = lancer_cli(args);
     EXPECT_EQ(s.statut, 2) << args;
     EXPECT_EQ(s.texte.find('\n'), s.texte.size() - 1) << args << ": " << s.texte;
+  }
+}
+
+// Each move of play reaches a pipe (or a file) when it is played, not when the game ends.
+TEST(Cli, PlayDonneChaqueCoupAussitot) {
+  Processus p;
+  std::string e, l;
+  ASSERT_TRUE(p.lancer(std::string(VELUNOR_CLI) + " play --time 0.5 --moves 100", e)) << e;
+  EXPECT_EQ(p.lire_ligne(l, 20000), 1);
+  EXPECT_EQ(l.rfind("  1. white ", 0), 0u) << l;
+  p.arreter(0);
+}
+
+TEST(Cli, OptionsInconnuesOuSansValeur) {
+  struct Cas {
+    const char* args;
+    const char* message;
+  };
+  for (const Cas& c : {Cas{"search --depth", "velunor-cli: search: option --depth needs a value"},
+                       Cas{"perft 2 --bogus", "velunor-cli: perft: unknown option \"--bogus\" (velunor-cli perft --help)"},
+                       Cas{"show --bogus W:W31", "velunor-cli: show: unknown option \"--bogus\""},
+                       Cas{"eval --par", "velunor-cli: eval: option --par needs a value"},
+                       Cas{"play --level", "velunor-cli: play: option --level needs a value"},
+                       Cas{"match --engine a --engine", "velunor-cli: match: option --engine needs a value"},
+                       Cas{"dbstats --depth 3", "velunor-cli: dbstats: unknown option \"--depth\""},
+                       Cas{"perft 2 --unique=yes", "velunor-cli: perft: option --unique takes no value"}}) {
+    const SortieCli s = lancer_cli(c.args);
+    EXPECT_EQ(s.statut, 2) << c.args;
+    EXPECT_EQ(s.texte.rfind(c.message, 0), 0u) << c.args << ": " << s.texte;
+    EXPECT_EQ(s.texte.find('\n'), s.texte.size() - 1) << c.args << ": " << s.texte;
+  }
+  // Known flags and options in the "--name=value" form still reach the command.
+  EXPECT_EQ(derniere_ligne(lancer_cli("perft 3 --quiet --unique").texte), "658");
+  EXPECT_EQ(lancer_cli("search --depth=1").statut, 0);
+}
+
+TEST(Cli, AideDeChaqueCommande) {
+  for (const char* c : {"show", "moves", "perft", "eval", "search", "play", "bench", "probe", "dbstats", "hub", "dxp", "match"}) {
+    const SortieCli s = lancer_cli(std::string(c) + " --help");
+    EXPECT_EQ(s.statut, 0) << c;
+    EXPECT_EQ(s.texte.rfind(std::string("usage: velunor-cli ") + c, 0), 0u) << c << ": " << s.texte;
   }
 }
 

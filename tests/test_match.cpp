@@ -14,6 +14,7 @@
 #include "board/fichiers.h"
 #include "board/plateau.h"
 #include "engine/recherche.h"
+#include "protocoles/adjudication.h"
 #include "protocoles/match.h"
 #include "protocoles/reseau.h"
 #include "protocoles/session.h"
@@ -181,6 +182,20 @@ TEST(Match, MauvaisesOptions) {
   }
 }
 
+TEST(Match, MoteurQuiNeDemarrePas) {
+  struct Cas {
+    const char* moteur;
+    const char* message;
+  };
+  for (const Cas& c : {Cas{"/nonexistent", "first engine: could not be started (\"/nonexistent\": command not found)"},
+                       Cas{"/dev/null", "first engine: could not be started (\"/dev/null\": not executable)"},
+                       Cas{"true", "first engine: it ended before answering \"hub\" (exit status 0)"}}) {
+    const SortieCli s = lancer_cli(std::string("match --engine ") + c.moteur + " --engine true");
+    EXPECT_EQ(s.statut, 2) << s.texte;
+    EXPECT_EQ(derniere_ligne(s.texte), std::string("velunor-cli: ") + c.message) << s.texte;
+  }
+}
+
 TEST(Match, NotreMoteurContreUnServeurDxp) {
   Processus serveur;
   std::string e, l;
@@ -194,6 +209,63 @@ TEST(Match, NotreMoteurContreUnServeurDxp) {
   while (serveur.lire_ligne(l, 20000) == 1 && l.rfind("games", 0) != 0) {
   }
   EXPECT_EQ(l, "games 2");
+}
+
+TEST(Adjudication, VerdictDesFinalesSinonNulle) {
+  repertoire_programme = VELUNOR_PROGRAM_DIR;
+  struct Cas {
+    const char* fen;
+    Issue issue;
+    const char* raison;
+  };
+  for (const Cas& c : {Cas{"W:WK28,K33:B6", Issue::gain_blanc, "endgame verdict: white wins"},
+                       Cas{"B:WK28,K33:B6", Issue::gain_blanc, "endgame verdict: white wins"},
+                       Cas{"W:W45:BK28,K33", Issue::gain_noir, "endgame verdict: black wins"},
+                       Cas{"W:WK47:BK4", Issue::nulle, "endgame verdict: draw"},
+                       Cas{"W:W31-50:B1-20", Issue::nulle, "no endgame verdict: draw"},
+                       Cas{"W:W46:B41,37", Issue::gain_noir, "white cannot move"}}) {
+    Position q;
+    std::string e;
+    ASSERT_TRUE(lire_fen(c.fen, q, e)) << c.fen;
+    const Adjudication a = adjuger(plateau_de(q));
+    EXPECT_EQ(a.issue, c.issue) << c.fen;
+    EXPECT_EQ(a.raison, c.raison) << c.fen;
+  }
+}
+
+// A DXP peer that stops each game with GAMEEND reason 0: adjudicated once the
+// move count of the request is reached, a refusal (and a loss) before.
+TEST(Match, FinDePartieDxpSansRaison) {
+  struct Cas {
+    const char* stub;
+    const char* options;
+    const char* dans_pdn;
+    const char* bilan;
+  };
+  const std::string ouvertures = pdn_temporaire("ouverture_finale.txt");
+  {
+    std::FILE* f = std::fopen(ouvertures.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("W:WK28,K33:B6\n", f);
+    std::fclose(f);
+  }
+  for (const Cas& c : {Cas{"", "--moves 1 --openings ", "{adjudicated after 1 move, endgame verdict: white wins} 2-0", "W/D/L 1/0/1"},
+                       Cas{"", "--moves 2 --start", "{adjudicated after 2 moves, no endgame verdict: draw} 1-1", "W/D/L 0/2/0"},
+                       Cas{" --early", "--moves 2 --start", "0-2", "W/D/L 2/0/0"}}) {
+    Processus serveur;
+    std::string e, l;
+    ASSERT_TRUE(serveur.lancer(std::string(STUB_DXP_FIN) + c.stub, e)) << e;
+    ASSERT_EQ(serveur.lire_ligne(l, 20000), 1);
+    std::string options = c.options;
+    if (options.ends_with(' ')) options += ouvertures;
+    const std::string pdn = pdn_temporaire("fin.pdn");
+    const SortieCli s = lancer_cli("match --dxp 127.0.0.1:" + l.substr(5) + " --games 2 --depth 2 --minutes 1 --pdn " + pdn + " " + options);
+    EXPECT_EQ(s.statut, 0) << s.texte;
+    EXPECT_EQ(derniere_ligne(s.texte).rfind(c.bilan, 0), 0u) << c.options << "\n" << s.texte;
+    std::string texte;
+    ASSERT_TRUE(lire_fichier(pdn, texte));
+    EXPECT_NE(texte.find(c.dans_pdn), std::string::npos) << c.options << "\n" << texte;
+  }
 }
 
 }  // namespace

@@ -20,13 +20,13 @@ int cmd_eval(const Arguments& arguments) {
   Position p;
   if (!lire_position_argument(args, 0, p)) return 2;
 
+  if (!autre_fichier) fichier = chemin_parametres_defaut();
   FenetreMemoire memoire;
   installer_fenetre(&memoire);
-  if (autre_fichier) charger_parametres(fichier);
-  else charger_parametres_defaut();
+  charger_parametres(fichier);
   installer_fenetre(nullptr);
-  if (!memoire.messages.empty())
-    return erreur_usage("cannot open the parameter file " + (autre_fichier ? fichier : "Parametres/defaut_dam.par"));
+  if (!memoire.messages.empty()) return erreur_usage("cannot open the parameter file " + fichier);
+  avertir_parametres(fichier);
 
   // As a search from this position would leave the evaluation: root side to
   // move, phase, men table and variant flags chosen here.

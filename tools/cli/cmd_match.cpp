@@ -11,6 +11,7 @@
 
 #include "board/fichiers.h"
 #include "commandes.h"
+#include "protocoles/adjudication.h"
 #include "protocoles/dxp.h"
 #include "protocoles/hub.h"
 #include "protocoles/match.h"
@@ -30,7 +31,9 @@ struct Cadence {
   bool periodes = false;  // the clock gets `temps` again every `coups` moves
 };
 
-enum class Faute { aucune, illegal, plantage, temps, refus };
+// adjugee is no fault: the peer stopped the game at the agreed move count,
+// and the position is adjudicated.
+enum class Faute { aucune, illegal, plantage, temps, refus, adjugee };
 
 const char* texte_faute(Faute f) {
   switch (f) {
@@ -70,9 +73,14 @@ class JoueurHub : public Joueur {
     p_.ecrire("hub");
     std::string l;
     for (;;) {
-      if (p_.lire_ligne(l, 10000) != 1) {
-        erreur = "no \"wait\" after \"hub\"";
+      const int r = p_.lire_ligne(l, 10000);
+      if (r != 1) {
         p_.arreter(100);
+        const int code = p_.code_sortie();
+        if (r == 0) erreur = "no \"wait\" after \"hub\"";
+        else if (code == 127 || code == 126)
+          erreur = "could not be started (\"" + commande_ + "\": " + (code == 127 ? "command not found" : "not executable") + ")";
+        else erreur = "it ended before answering \"hub\" (exit status " + std::to_string(code) + ")";
         return false;
       }
       LigneHub h;
@@ -257,6 +265,10 @@ class JoueurDxp : public Joueur {
     if (m.type == 'E') {
       en_partie_ = false;
       canal_->envoyer("E00");
+      // DXP engines stop a game without a reason once the side that moved
+      // first has made the moves of the request; earlier, it is a refusal.
+      const size_t demi_coups = d.arbitre->coups().size();
+      if (m.code == 0 && coups_ > 0 && (demi_coups + 1) / 2 >= static_cast<size_t>(coups_)) return Faute::adjugee;
       erreur = "it ended the game (reason " + std::to_string(m.code) + ")";
       return Faute::refus;
     }
@@ -420,7 +432,7 @@ int cmd_match(const Arguments& arguments) {
     double reste[2] = {cadence.temps, cadence.temps};
     int joues[2] = {0, 0};
     Issue issue = arbitre.issue();
-    std::string raison = arbitre.raison();
+    std::string raison = arbitre.raison(), commentaire;
     while (issue == Issue::en_cours && !refuse) {
       const int camp = arbitre.plateau().camp;
       Demande d{&arbitre, &cadence, reste[camp], joues[camp]};
@@ -428,6 +440,13 @@ int cmd_match(const Arguments& arguments) {
       const long long t0 = maintenant_ms();
       Faute f = j[camp]->jouer(d, coup, erreur);
       const double s = static_cast<double>(maintenant_ms() - t0) / 1000.0;
+      if (f == Faute::adjugee) {
+        const Adjudication verdict = adjuger(arbitre.plateau());
+        issue = verdict.issue;
+        raison = "adjudicated after " + std::to_string(coups_dxp) + (coups_dxp == 1 ? " move, " : " moves, ") + verdict.raison;
+        commentaire = raison;
+        break;
+      }
       if (f == Faute::aucune) {
         // Overrunning by far: three times the move time, or a tenth of the game's time past the clock.
         if (!cadence.pendule && cadence.temps_coup > 0 && cadence.profondeur == 0 && s > 3 * cadence.temps_coup + 1) {
@@ -473,6 +492,7 @@ int cmd_match(const Arguments& arguments) {
     p.resultat = issue == Issue::gain_blanc ? "2-0" : issue == Issue::gain_noir ? "0-2" : issue == Issue::nulle ? "1-1" : "*";
     p.depart = arbitre.depart();
     p.coups = arbitre.coups();
+    p.commentaire = commentaire;
     std::string texte = ecrire_pdn(p), crlf;
     for (char c : texte) {
       if (c == '\n') crlf += '\r';

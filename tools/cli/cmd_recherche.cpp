@@ -61,7 +61,10 @@ class FenetreConsole : public InterfaceFenetre {
 
 bool moteur_pret = false;
 void preparer_moteur() {
-  if (!moteur_pret) initialiser_moteur();
+  if (!moteur_pret) {
+    initialiser_moteur();
+    avertir_parametres(chemin_parametres_defaut());
+  }
   moteur_pret = true;
 }
 
@@ -180,6 +183,7 @@ int cmd_play(const Arguments& arguments) {
     partie += notation(c) + " ";
     std::printf("%3d. %s %s %d\n", demi_coup / 2 + 1, trait == 0 ? "white" : "black", notation(c).c_str(),
                 code == 254 ? 0 : score_recherche / 2);
+    std::fflush(stdout);  // each move reaches a file or a pipe as it is played
     jouer_et_noter(c.de, c.vers, c.prises, c.nb_prises);
   }
   installer_fenetre(nullptr);
@@ -238,7 +242,7 @@ int cmd_bench(const Arguments& arguments) {
 
 const bool enregistre =
     enregistrer_commande({"search", "[FEN] [--depth N | --time S | --level T [--level-max M]] [--book]: the engine's move; last line the move and its score in hundredths", cmd_search}) &&
-    enregistrer_commande({"play", "[FEN] [--moves N] [--depth N | --time S] [--book]: the engine against itself; last line the game", cmd_play}) &&
+    enregistrer_commande({"play", "[FEN] [--moves N] [--depth N | --time S | --level T [--level-max M]] [--book]: the engine against itself; last line the game", cmd_play}) &&
     enregistrer_commande({"bench", ": fixed positions searched to fixed depths; last line total nodes then nodes per second", cmd_bench});
 
 }  // namespace

@@ -28,5 +28,12 @@ bool prendre_drapeau(Arguments& args, const std::string& nom);
 bool prendre_valeur(Arguments& args, const std::string& nom, std::string& valeur);
 bool lire_entier(const std::string& texte, long min, long max, long& valeur);
 
+// A line on standard error when an evaluation parameter file is missing, a
+// folder or shorter than a whole file: it is loaded all the same, by the
+// program's rules, but the evaluation then runs without some or all of it.
+void avertir_parametres(const std::string& chemin);
+// The start-up parameter file of the program folder.
+std::string chemin_parametres_defaut();
+
 // The move in the program's notation, "32-28" or "28x19".
 std::string texte_coup(int de, int vers, bool prise);

@@ -1,14 +1,19 @@
 // velunor-cli: the engine and the rules from the command line, for people,
 // scripts, tests and benchmarks. The last line of each command is its result.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
+#include <map>
+#include <sstream>
 
 #include "board/fen.h"
 #include "board/fichiers.h"
 #include "commandes.h"
+#include "evaluation/parametres.h"
 
 namespace {
 std::vector<Commande>& registre() {
@@ -23,6 +28,59 @@ void afficher_aide() {
               "positions are PDN FEN, for example W:W31-50:B1-20 or B:W18,K46:BK5,19\n"
               "commands:\n");
   for (const Commande& c : registre()) std::printf("  %-8s %s\n", c.nom, c.usage);
+}
+
+// The options of a command, read from the synopsis of its usage line (before
+// ": "), so that its help and the checks below cannot disagree: "--name"
+// followed by a word in capitals ("--depth N", "--par FILE") takes a value.
+std::map<std::string, bool> options_de(const Commande& c) {
+  std::string synopsis = c.usage;
+  synopsis.erase(std::min(synopsis.find(": "), synopsis.size()));
+  for (char& x : synopsis)
+    if (x == '[' || x == ']' || x == '|') x = ' ';
+  std::istringstream mots(synopsis);
+  std::vector<std::string> m{std::istream_iterator<std::string>(mots), {}};
+  std::map<std::string, bool> options;
+  for (size_t i = 0; i < m.size(); ++i)
+    if (m[i].rfind("--", 0) == 0) options[m[i]] = i + 1 < m.size() && m[i + 1][0] >= 'A' && m[i + 1][0] <= 'Z';
+  return options;
+}
+
+// "--help" and the options a command does not know or that lack their value,
+// before the command reads its arguments (where "--depth" would be taken for a
+// position). False when the command is not to run, with its exit status.
+bool verifier_options(const Commande& c, const Arguments& args, int& statut) {
+  const std::map<std::string, bool> options = options_de(c);
+  const std::string nom = c.nom;
+  statut = 2;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      const std::string usage = c.usage;
+      const size_t deux_points = std::min(usage.find(": "), usage.size());
+      const std::string synopsis = usage.substr(0, deux_points);
+      std::printf("usage: velunor-cli %s%s%s\n%s\n", c.nom, synopsis.empty() ? "" : " ", synopsis.c_str(),
+                  usage.substr(std::min(deux_points + 2, usage.size())).c_str());
+      statut = 0;
+      return false;
+    }
+    if (a.rfind("--", 0) != 0) continue;  // positions, depths
+    const size_t egal = a.find('=');
+    const auto o = options.find(a.substr(0, egal));
+    if (o == options.end()) {
+      erreur_usage(nom + ": unknown option \"" + a + "\" (velunor-cli " + nom + " --help)");
+      return false;
+    }
+    if (!o->second && egal != std::string::npos) {
+      erreur_usage(nom + ": option " + o->first + " takes no value");
+      return false;
+    }
+    if (o->second && egal == std::string::npos && ++i == args.size()) {
+      erreur_usage(nom + ": option " + o->first + " needs a value");
+      return false;
+    }
+  }
+  return true;
 }
 }  // namespace
 
@@ -79,6 +137,23 @@ bool lire_entier(const std::string& texte, long min, long max, long& valeur) {
   return true;
 }
 
+void avertir_parametres(const std::string& chemin) {
+  std::error_code e;
+  const auto etat = std::filesystem::status(chemin, e);
+  std::string probleme;
+  if (!std::filesystem::exists(etat)) probleme = "is missing: the evaluation runs without it";
+  else if (std::filesystem::is_directory(etat)) probleme = "is a folder: no parameter is read";
+  else {
+    const auto taille = std::filesystem::file_size(chemin, e);
+    if (!e && taille < TAILLE_PARAMETRES)
+      probleme = "has " + std::to_string(taille) + " bytes of " + std::to_string(TAILLE_PARAMETRES) +
+                 ": only those are read, the other parameters stay at zero";
+  }
+  if (!probleme.empty()) std::fprintf(stderr, "velunor-cli: warning: the parameter file %s %s\n", chemin.c_str(), probleme.c_str());
+}
+
+std::string chemin_parametres_defaut() { return chemin_programme("Parametres/defaut_dam.par"); }
+
 std::string texte_coup(int de, int vers, bool prise) {
   char t[16];
   std::snprintf(t, sizeof t, "%02d%c%02d", de, prise ? 'x' : '-', vers);
@@ -96,6 +171,9 @@ int main(int argc, char** argv) {
   if (!e) repertoire_programme = dossier.string();
   Arguments args(argv + 2, argv + argc);
   for (const Commande& c : registre())
-    if (!std::strcmp(c.nom, argv[1])) return c.executer(args);
+    if (!std::strcmp(c.nom, argv[1])) {
+      int statut = 0;
+      return verifier_options(c, args, statut) ? c.executer(args) : statut;
+    }
   return erreur_usage(std::string("unknown command \"") + argv[1] + "\" (try velunor-cli help)");
 }

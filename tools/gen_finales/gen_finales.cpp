@@ -75,12 +75,12 @@ Pieces lister(const uint8_t* cadre) {
 
 // What a successor means for its side to move.
 struct Issue {
-  enum { PERDUE, GAGNEE, NULLE, INTERNE } sorte;
+  enum { PERDUE, GAGNEE, PARTIE_NULLE, INTERNE } sorte;
   int distance;
 };
 
 Issue lire_issue(int8_t w) {
-  if (w == 0) return {Issue::NULLE, 0};
+  if (w == 0) return {Issue::PARTIE_NULLE, 0};
   if (w > 0) return {Issue::GAGNEE, w};
   return {Issue::PERDUE, w == -1 ? 0 : -w};
 }
@@ -155,7 +155,7 @@ void examiner(int t) {
         case Issue::INTERNE: ++internes; break;
         case Issue::PERDUE: if (gain == 0 || e.distance + 1 < gain) gain = e.distance + 1; break;
         case Issue::GAGNEE: if (e.distance > perte) perte = e.distance; break;
-        case Issue::NULLE: nulle = true; break;
+        case Issue::PARTIE_NULLE: nulle = true; break;
       }
     }
     if (internes > 255) echec("too many moves");
@@ -273,7 +273,7 @@ long verifier(int t) {
                                                            : issue_externe(t, g);
         if (e.sorte == Issue::PERDUE && (gain == 0 || e.distance + 1 < gain)) gain = e.distance + 1;
         if (e.sorte == Issue::GAGNEE && e.distance > perte) perte = e.distance;
-        if (e.sorte == Issue::NULLE) nulle = true;
+        if (e.sorte == Issue::PARTIE_NULLE) nulle = true;
       }
       attendu = gain ? gain : nulle ? 0 : -(perte + 1);
     }

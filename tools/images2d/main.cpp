@@ -1,7 +1,7 @@
 // Draws the bitmaps of the flat board into DIR/Images1d: the light and dark
-// squares and the four pieces on a dark square (50 x 50), and the 48 x 48
-// samples of the position set-up. Shapes are rendered with 4 x 4 supersampling
-// and written as 24-bit Windows bitmaps.
+// squares and the four pieces on a dark square (50 x 50). The samples of the
+// position set-up are the 3D renderer's. Shapes are rendered with 4 x 4
+// supersampling and written as 24-bit Windows bitmaps.
 //   velunor-images2d DIR
 #include <algorithm>
 #include <cmath>
@@ -156,12 +156,10 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path dossier = std::filesystem::path(argv[1]) / "Images1d";
   std::filesystem::create_directories(dossier);
-  const struct { const char* nom; Sorte sorte; int taille; } fichiers[] = {
-      {"1cache.BMP", CASE_CLAIRE, 50}, {"1pva.bmp", CASE_VIDE, 50}, {"1pba.BMP", PION_B, 50},
-      {"1dba.bmp", DAME_B, 50},        {"1pna.bmp", PION_N, 50},    {"1dna.bmp", DAME_N, 50},
-      {"v48.Bmp", CASE_VIDE, 48},      {"b48.Bmp", PION_B, 48},     {"bd48.Bmp", DAME_B, 48},
-      {"n48.Bmp", PION_N, 48},         {"nd48.Bmp", DAME_N, 48},
+  const struct { const char* nom; Sorte sorte; } fichiers[] = {
+      {"1cache.BMP", CASE_CLAIRE}, {"1pva.bmp", CASE_VIDE}, {"1pba.BMP", PION_B},
+      {"1dba.bmp", DAME_B},        {"1pna.bmp", PION_N},    {"1dna.bmp", DAME_N},
   };
-  for (const auto& f : fichiers) ecrire_bmp(dossier / f.nom, f.sorte, f.taille);
+  for (const auto& f : fichiers) ecrire_bmp(dossier / f.nom, f.sorte, 50);
   return 0;
 }
