@@ -112,8 +112,10 @@ LigneAnalyse ligne_analyse(int n, int de, int vers, int g, int s, int meilleur_d
     char t[64];
     const Coup& r1 = Variante[1][2];
     const Coup& r2 = Variante[1][3];
-    std::snprintf(t, sizeof t, " ->( %s-%s %s-%s ....)", texte_case(r1.de), texte_case(r1.vers), texte_case(r2.de),
-                  texte_case(r2.vers));
+    // A line shorter than three moves ends on an entry without a from square.
+    const bool v1 = r1.de != 0, v2 = v1 && r2.de != 0;
+    std::snprintf(t, sizeof t, " ->( %s-%s %s-%s ....)", texte_case(r1.de), texte_case(v1 ? r1.vers : 0),
+                  texte_case(v2 ? r2.de : 0), texte_case(v2 ? r2.vers : 0));
     l.rapport = "*" + l.rapport + t;
     l.liste = "*" + l.liste + t;
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/bibliotheque.h"
 #include "engine/jouer.h"
 #include "engine/recherche.h"
+#include "cli.h"
 #include "fixtures.h"
 
 namespace {
@@ -213,6 +216,52 @@ TEST_F(Analyse, LaMarqueDemandePlusDUnDemiPionSansGainForce) {
   } const cas[] = {{100, 0, false}, {101, 0, true}, {-50, -51, true}, {31990, -31990, false}, {-31990, 31990, false},
                    {-30000, 31000, false}, {29000, 30000, true}};
   for (const Cas& c : cas) EXPECT_EQ(ligne_analyse(2, 32, 28, c.g, c.s, 33, 29).marque, c.marque) << c.g << " " << c.s;
+  // A best line of two moves: the missing reply is written 0-0.
+  langue = 1;
+  Variante[1][2] = Coup{18, 22, 0, {}, 0};
+  Variante[1][3] = Coup{0, 17, 0, {}, 0};
+  EXPECT_EQ(ligne_analyse(2, 32, 28, 101, 0, 33, 29).liste, "* 2 White : 32-28; score : -50 ; best : 33-29; score :  0 ->( 18-22 0-0 ....)");
+}
+
+// The command line's analysis of a ".dam" game: the window's report lines in
+// the order of the game, then the count of positions and marks.
+TEST_F(Analyse, LaCommandeAnalyse) {
+  partie(BEVUE, {{33, 28}, {23, 32}, {34, 30}});
+  Partie[0].damier[0] = static_cast<uint8_t>(nb_demi_coups);
+  std::string image(reinterpret_cast<const char*>(Partie), sizeof Partie);
+  image += static_cast<char>(demi_coup);
+  image += static_cast<char>(trait);
+  Partie[0].damier[0] = BORD;
+  const std::string chemin = ::testing::TempDir() + "velunor_analyse.dam";
+  std::string erreur;
+  ASSERT_TRUE(ecrire_fichier(chemin, image, erreur)) << erreur;
+
+  const SortieCli s = lancer_cli("analyse " + chemin + " --depth 2 --language 1");
+  ASSERT_EQ(s.statut, 0) << s.texte;
+  // Three lines, the blunder marked, then the time, then the counts.
+  std::vector<std::string> lignes;
+  for (size_t debut = 0, fin; (fin = s.texte.find('\n', debut)) != std::string::npos; debut = fin + 1)
+    lignes.push_back(s.texte.substr(debut, fin - debut));
+  ASSERT_EQ(lignes.size(), 5u) << s.texte;
+  EXPECT_EQ(lignes[0].rfind("* 1 White : played : 33-28; score : ", 0), 0u) << s.texte;
+  EXPECT_EQ(lignes[1].rfind(" 1 Black : played : 23-32;", 0), 0u) << s.texte;
+  EXPECT_NE(lignes[2].find(" 2 White : played : 34-30;"), std::string::npos) << s.texte;
+  EXPECT_EQ(lignes[3].rfind("seconds ", 0), 0u);
+  const int marques = (lignes[0][0] == '*') + (lignes[1][0] == '*') + (lignes[2][0] == '*');
+  EXPECT_EQ(lignes[4], "4 positions " + std::to_string(marques) + " marks");
+  EXPECT_EQ(lancer_cli("analyse " + chemin + " --depth 2").texte.rfind("* 1 Blanc: jou\xc3\xa9 : 33-28", 0), 0u);
+
+  // A file that is not a game, a game with an illegal move, bad options.
+  image[sizeof(EntreePartie) * 2 + offsetof(EntreePartie, vers)] = 31;  // 23x32 becomes 23-31
+  ASSERT_TRUE(ecrire_fichier(chemin, image, erreur));
+  const SortieCli illegale = lancer_cli("analyse " + chemin);
+  EXPECT_EQ(illegale.statut, 2);
+  EXPECT_NE(illegale.texte.find("half-move 2 (23-31) is not a legal move"), std::string::npos) << illegale.texte;
+  ASSERT_TRUE(ecrire_fichier(chemin, "not a game", erreur));
+  EXPECT_EQ(lancer_cli("analyse " + chemin).statut, 2);
+  EXPECT_EQ(lancer_cli("analyse " + chemin + " --depth 2 --time 1").statut, 2);
+  EXPECT_EQ(lancer_cli("analyse").statut, 2);
+  std::remove(chemin.c_str());
 }
 
 }  // namespace

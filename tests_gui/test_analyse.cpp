@@ -228,6 +228,7 @@ TEST(Apprentissage, UneSessionJoueDeuxPartiesSansQuestion) {
   g.declencher("Arrterlasession1");
   g.calme(ATTENTE_MAX_MS);
   EXPECT_EQ(session_apprentissage, 0);
+  EXPECT_TRUE(g.f->action("Dbuteruneanalyse1")->isEnabled());
   EXPECT_FALSE(g.f->coche("Ordinateurcontreordinateur1"));
   EXPECT_TRUE(g.f->action("Lancerunesession1")->isEnabled());
   if (!lecon_avant) std::filesystem::remove(lecon);

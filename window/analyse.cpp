@@ -336,14 +336,18 @@ void TForm1::lancer_analyse() {
   if (!dans_un_tour) planifier_tour();
 }
 
-void TForm1::fin_analyse() {
-  const bool pendant = en_analyse_;
+void TForm1::terminer_analyse() {
   mode_analyse = 0;
   cocher(Item::Rflexionsurtempsadverse1, reflexion_avant_analyse_);
   activer(Item::Dbuteruneanalyse1, true);
   activer(Item::Arrtercettephase1, false);
   activer(Item::Terminerlanalyse1, false);
   arret_recherche = 1;
+}
+
+void TForm1::fin_analyse() {
+  const bool pendant = en_analyse_;
+  terminer_analyse();
   // The side to move: during the analysis the loop still steps back to the
   // position before the one shown, whose side is the opposite of the piece
   // that moves next here; once it has ended, the shown position's own.
@@ -433,6 +437,7 @@ void TForm1::Arrterlasession1Click() {
 }
 
 void TForm1::fin_session_analyse() {
+  terminer_analyse();
   Apprendreposition1Click();
   Form4->hide();
   Panel17->hide();

@@ -324,6 +324,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void construire_etude();             // the analysis and learning controls, windows and menu items
   void construire_ouvertures();        // the book editors and the library menu items
   void lancer_analyse();
+  void terminer_analyse();             // the menus and options as before the analysis
   void fin_session_analyse();
   QString fichier_parametres(bool sauver, const QString& filtre, const QString& extension);
 
