@@ -251,6 +251,21 @@ TEST_F(Analyse, LaCommandeAnalyse) {
   EXPECT_EQ(lignes[4], "4 positions " + std::to_string(marques) + " marks");
   EXPECT_EQ(lancer_cli("analyse " + chemin + " --depth 2").texte.rfind("* 1 Blanc: jou\xc3\xa9 : 33-28", 0), 0u);
 
+  // The same game as PDN, from its FEN.
+  const std::string pdn = ::testing::TempDir() + "velunor_analyse.pdn";
+  ASSERT_TRUE(ecrire_fichier(pdn,
+                             "[White \"A\"]\r\n[Black \"B\"]\r\n[FEN \"W:W33,34,43,48,49:B1,2,3,23\"]\r\n\r\n"
+                             "1. 33-28 23x32 2. 34-30 *\r\n",
+                             erreur));
+  const SortieCli p = lancer_cli("analyse " + pdn + " --depth 2 --language 1");
+  EXPECT_EQ(p.statut, 0) << p.texte;
+  EXPECT_EQ(p.texte.substr(0, s.texte.find("seconds")), s.texte.substr(0, s.texte.find("seconds")));
+  EXPECT_EQ(derniere_ligne(p.texte), lignes[4]);
+  const SortieCli deuxieme = lancer_cli("analyse " + pdn + " --game 2");
+  EXPECT_EQ(deuxieme.statut, 2);
+  EXPECT_NE(deuxieme.texte.find("the file holds 1 game"), std::string::npos) << deuxieme.texte;
+  std::remove(pdn.c_str());
+
   // A file that is not a game, a game with an illegal move, bad options.
   image[sizeof(EntreePartie) * 2 + offsetof(EntreePartie, vers)] = 31;  // 23x32 becomes 23-31
   ASSERT_TRUE(ecrire_fichier(chemin, image, erreur));

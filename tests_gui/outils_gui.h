@@ -8,10 +8,12 @@
 #include <QTest>
 #include <QThread>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "board/etat_global.h"
+#include "board/fichiers.h"
 #include "board/partie.h"
 #include "board/plateau.h"
 #include "fixtures.h"
@@ -31,8 +33,11 @@ struct PartieGui {
   std::unique_ptr<TForm1> f;
 
   // `bouton` is the board button of the introduction panel that starts the game.
-  explicit PartieGui(bool rapide = true, const char* bouton = "SpeedButton6") {
+  // A 3D theme restores the last game; unless told to keep it, an earlier
+  // test's "last50.dam" is dropped first so that every game starts new.
+  explicit PartieGui(bool rapide = true, const char* bouton = "SpeedButton6", bool garder_derniere_partie = false) {
     quitter_boucle = 0;
+    if (!garder_derniere_partie) std::filesystem::remove(chemin_programme("last50.dam"));
     f = std::make_unique<TForm1>();
     f->show();
     QTest::mouseClick(f->findChild<QWidget*>(bouton), Qt::LeftButton);

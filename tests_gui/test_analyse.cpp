@@ -148,7 +148,7 @@ TEST(Apprentissage, AnnulerNEcritRienEtUnePartieCourteNEstPasProposee) {
   g.calme();
   ASSERT_TRUE(g.f->Learn->isVisible());
   int questions = 0;
-  g.f->demander_fichier = [&](bool, const QString&, const QString&, const QString&) {
+  g.f->demander_fichier = [&](const DemandeFichier&) {
     ++questions;
     return QString();
   };
@@ -183,11 +183,11 @@ TEST(Apprentissage, ApprendrePuisChargerLaLecon) {
   scores_analyse[22] = 321;
   QTemporaryDir dossier;
   const QString lecon = dossier.filePath("lecon.dal");
-  g.f->demander_fichier = [&](bool sauver, const QString& d, const QString& filtre, const QString& ext) {
-    EXPECT_EQ(d.toStdString(), chemin_programme("Parametres"));
-    EXPECT_EQ(ext, "dal");
-    EXPECT_TRUE(filtre.contains("*.dal"));
-    return sauver || QFile::exists(lecon) ? lecon : QString();
+  g.f->demander_fichier = [&](const DemandeFichier& d) {
+    EXPECT_EQ(d.dossier.toStdString(), chemin_programme("Parametres"));
+    EXPECT_EQ(d.suffixe, "dal");
+    EXPECT_TRUE(d.filtre.contains("*.dal"));
+    return d.sauver || QFile::exists(lecon) ? lecon : QString();
   };
   std::memset(TableApprise, 0, sizeof TableApprise);
   g.f->Apprendreposition1Click();
@@ -206,7 +206,7 @@ TEST(Apprentissage, UneSessionJoueDeuxPartiesSansQuestion) {
   g.f->niveau_session = 1;
   g.poser_position("W:W28,48:B22");  // a first game of one move
   int questions = 0;
-  g.f->demander_fichier = [&](bool, const QString&, const QString&, const QString&) {
+  g.f->demander_fichier = [&](const DemandeFichier&) {
     ++questions;
     return QString();
   };
@@ -277,6 +277,7 @@ TEST(Ouvertures, AjouterEffacerEnregistrerUneBibliotheque) {
   QTest::mouseClick(e->Valide_Ouverture, Qt::LeftButton);
   g.calme();
   EXPECT_EQ(e->Liste_Ouvertures->count(), 1);
+  EXPECT_NE(g.f->dernier_message.find("28-22 (demi-coup 3"), std::string::npos) << g.f->dernier_message;
   // The game's own line goes in at its sorted place, then out again.
   e->Nouvelle_Ouverture->setText(QString::fromStdString(ligne_partie));
   QTest::mouseClick(e->Valide_Ouverture, Qt::LeftButton);
@@ -295,10 +296,10 @@ TEST(Ouvertures, AjouterEffacerEnregistrerUneBibliotheque) {
   EXPECT_EQ(e->Liste_Ouvertures->count(), 2);
 
   // "Enregistrer": the library T in "Parametres", and the active white book.
-  g.f->demander_fichier = [&](bool sauver, const QString& dossier, const QString& filtre, const QString&) {
-    EXPECT_TRUE(sauver);
-    EXPECT_TRUE(filtre.contains("*.ovv"));
-    return dossier + "/T";
+  g.f->demander_fichier = [&](const DemandeFichier& f) {
+    EXPECT_TRUE(f.sauver);
+    EXPECT_TRUE(f.filtre.contains("*.ovv"));
+    return f.dossier + "/T";
   };
   QTest::mouseClick(e->BitBtn1, Qt::LeftButton);
   g.calme();
@@ -326,13 +327,13 @@ TEST(Ouvertures, AjouterEffacerEnregistrerUneBibliotheque) {
   std::ofstream(d.dossier.filePath("Parametres/U.ovv").toStdString()) << "";
   std::ofstream(d.dossier.filePath("Parametres/U_b.ouv").toStdString(), std::ios::binary) << "34-29 \r\n";
   std::ofstream(d.dossier.filePath("Parametres/U_n.ouv").toStdString(), std::ios::binary) << "34-29 19-23 \r\n";
-  g.f->demander_fichier = [](bool, const QString&, const QString&, const QString&) { return QString(); };
+  g.f->demander_fichier = [](const DemandeFichier&) { return QString(); };
   g.declencher("Changerbibliothqueouvertures1");
   g.calme();
   EXPECT_EQ(d.lu("Ouvert_b.ouv"), blancs);
-  g.f->demander_fichier = [&](bool sauver, const QString& dossier, const QString&, const QString&) {
-    EXPECT_FALSE(sauver);
-    return dossier + "/U.ovv";
+  g.f->demander_fichier = [&](const DemandeFichier& f) {
+    EXPECT_FALSE(f.sauver);
+    return f.dossier + "/U.ovv";
   };
   g.declencher("Changerbibliothqueouvertures1");
   g.calme();

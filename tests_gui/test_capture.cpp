@@ -1,6 +1,7 @@
 // Not a check: saves pictures of the window for a person to look at, when
 // VELUNOR_CAPTURES names a folder.
 #include <QDir>
+#include <QPrinter>
 
 #include "outils_gui.h"
 
@@ -55,4 +56,35 @@ TEST(Capture, Images) {
   QTest::mouseClick(g.f->BitBtn14, Qt::LeftButton);
   g.calme();
   photo(*g.f, "fin_nul");
+
+  // A lesson with its text window; under a real display, the whole screen too.
+  const std::string lecon = chemin_programme("Problemes/1-Lecon06.dam");
+  g.f->demander_fichier = [&](const DemandeFichier&) { return QString::fromStdString(lecon); };
+  g.declencher("Problmes1");
+  g.calme();
+  photo(*g.f, "probleme");
+  QApplication::processEvents();
+  g.f->fenetre_texte()->grab().save(dossier + "/probleme_texte.png");
+  // A real game printed into a PDF, and its first page as a picture when pdftoppm is there.
+  g.f->demander_fichier = [](const DemandeFichier&) { return u(VELUNOR_SOURCES "/tests/pdn/kurnik.pdn"); };
+  g.declencher("Ouvrirunfichiertexte1");
+  g.calme();
+  g.f->ListBox16->setCurrentRow(0);
+  QTest::mouseClick(g.f->ListeOK, Qt::LeftButton);
+  g.calme();
+  g.f->preparer_impression = [&](QPrinter& p) {
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(dossier + "/partie.pdf");
+    return true;
+  };
+  g.declencher("Imprimer1");
+  g.calme();
+  (void)std::system(("pdftoppm -png -r 60 -f 1 -l 1 " + dossier.toStdString() + "/partie.pdf " + dossier.toStdString() +
+                     "/partie_imprimee 2> /dev/null").c_str());
+  if (qEnvironmentVariableIsSet("DISPLAY")) {
+    g.f->fenetre_texte()->move(g.f->x() + 420, g.f->y() + 160);
+    QTest::qWait(300);
+    const QString ecran = dossier + "/probleme_ecran.png";
+    (void)std::system(("import -window root " + ecran.toStdString()).c_str());
+  }
 }

@@ -4,7 +4,6 @@
 // learning sessions that chain games and analyses.
 #include "window/analyse.h"
 
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -212,15 +211,6 @@ void TForm1::construire_etude() {
     planifier_tour();
   };
 
-  if (!demander_fichier)
-    demander_fichier = [this](bool sauver, const QString& dossier, const QString& filtre, const QString& extension) {
-      QFileDialog d(this, QString(), dossier, filtre);
-      d.setAcceptMode(sauver ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-      d.setFileMode(sauver ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-      d.setDefaultSuffix(extension);
-      return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
-    };
-
   QMenu* analyse = menu(Item::Analyse2);
   activer(Item::Dbuteruneanalyse1, true);
   relier(action(Item::Dbuteruneanalyse1), [this] { Analyser(); });
@@ -241,9 +231,9 @@ void TForm1::construire_etude() {
   construire_ouvertures();
 }
 
-QString TForm1::fichier_parametres(bool sauver, const QString& filtre, const QString& extension) {
+QString TForm1::fichier_parametres(bool sauver, const QString& titre, const QString& filtre, const QString& extension) {
   const QString dossier = QString::fromStdString(chemin_programme("Parametres"));
-  return demander_fichier(sauver, dossier, filtre, extension);
+  return choisir_fichier({sauver, titre, dossier, filtre, extension});
 }
 
 // ---------------------------------------------------------------------------
@@ -377,7 +367,8 @@ void TForm1::ListBox4Click(int ligne) {
 }
 
 void TForm1::Button3Click() {
-  const QString nom = demander_fichier(true, QString::fromStdString(chemin_programme("")), u("*.txt"), "txt");
+  const QString nom =
+      choisir_fichier({true, u("Editer analyse"), QString::fromStdString(repertoire_programme), u("Texte (*.txt)"), "txt"});
   if (nom.isEmpty()) return;
   const QListWidget* liste = Form4->ListBox4;
   const int m = std::min(dernier_coup_analyse - demi_coup, liste->count());
@@ -405,14 +396,14 @@ void TForm1::Apprendreposition1Click() {
   // A session learns with no question, into its own lesson file.
   const QString nom = session_apprentissage
                           ? QString::fromStdString(chemin_programme("Parametres/session.dal"))
-                          : fichier_parametres(true, u("parameters (*.dal *.DAL)"), "dal");
+                          : fichier_parametres(true, u("Apprendre"), u("parameters (*.dal *.DAL)"), "dal");
   if (nom.isEmpty()) return;
   preparer_lecon();  // the keys again: the dialog let other events run
   enregistrer_lecon(nom.toStdString(), scores_analyse[demi_coup]);
 }
 
 void TForm1::Chargerdesleons1Click() {
-  const QString nom = fichier_parametres(false, u("parameters (*.dal *.DAL)"), "dal");
+  const QString nom = fichier_parametres(false, u("Charger des leçons"), u("parameters (*.dal *.DAL)"), "dal");
   if (!nom.isEmpty()) lire_lecons(nom.toStdString());
 }
 

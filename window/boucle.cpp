@@ -28,11 +28,9 @@ void TForm1::showEvent(QShowEvent* e) {
 }
 
 void TForm1::FormActivate() {
-  // The interface language travels in "last50.dam" (byte 27 484), written when
-  // the program is quit. A first start has no such file and says nothing about
-  // it. Only the French texts exist so far, so the byte is not applied yet.
-  std::string contenu;
-  if (lire_fichier(chemin_programme("last50.dam"), contenu) && contenu.size() > 27484) langue = 0;
+  // The interface language travels in "last50.dam", written when the program
+  // is quit; a first start has no such file and says nothing about it.
+  lire_langue_derniere_partie();
 }
 
 void TForm1::Introduction() {
@@ -87,7 +85,7 @@ void TForm1::demarrer(int theme) {
     charge3d();
     Damier3D1Click();
   }
-  if (theme > 0) restaurer_derniere_partie();
+  if (theme > 0) restaurer_partie();
   timer1_->start();
   boucle_lancee_ = true;
   clic_en_attente = 0;
@@ -201,7 +199,7 @@ void TForm1::quitter() {
   bool ok = false;
   const int m = Nbminutes->text().toInt(&ok);
   if (ok && m > 0) minutes_autre = m;
-  // "last50.dam" is written here once game files exist.
+  if (boucle_lancee_) ecrire_derniere_partie();
   quitter_boucle = 1;
   if (!moteur_actif() && !dans_tour_) terminer();
 }
@@ -235,6 +233,7 @@ void TForm1::terminer() {
 // Messages from the core and the features.
 
 void TForm1::message(const std::string& titre, const std::string& texte) {
+  dernier_message = texte;
   // No modal box while the engine runs: it would start a second event loop
   // inside the search.
   if (moteur_actif() || dans_tour_) {

@@ -231,6 +231,8 @@ void TForm1::construire() {
 
   construire_panneaux();
   construire_etude();
+  construire_problemes();
+  construire_liste_textes();
   construire_nouvelle_partie();
   construire_intro();
 

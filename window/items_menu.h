@@ -7,7 +7,8 @@
 // clang-format off
 #define VELUNOR_ITEMS_MENU(X)                                                                                  \
   X(Fichier1) X(Nouveau2) X(Humaincontrehumain1) X(Ordinateurcontreordinateur1) X(Sauver1) X(Ouvrir1)          \
-  X(Imprimer1) X(Installeruneposition1) X(Editerlimagefichierbmp1) X(Quitter1)                                 \
+  X(Imprimer1) X(Problmes1) X(Installeruneposition1) X(Crerunfichiertexte1) X(Ouvrirunfichiertexte1)          \
+  X(ExporterPDN1) X(Editerlimagefichierbmp1) X(Quitter1)                                                      \
   X(Edition1) X(Reprendrecoups1) X(Avancercoups1) X(Reveniraudbut1) X(Allerlafin1)                             \
   X(Affichage1) X(Damier2D1) X(Damier3D1) X(Damier3D2) X(Damier3D3) X(Damier3D4) X(Damier3D5) X(Damier3D6)     \
   X(Damier3D7) X(Damier3D8) X(Damier3D9) X(Inverserdamier1)                                                    \

@@ -63,11 +63,18 @@ void TForm1::construire_menus() {
            Ordinateurcontreordinateur1Click();
          });
   m->addSeparator();
-  // Game files, printing, set-up and text files come with their own features.
-  for (auto [item, texte, touche] :
-       {std::tuple{Item::Sauver1, "Sauver", "Ctrl+S"}, {Item::Ouvrir1, "Ouvrir", "Ctrl+O"}, {Item::Imprimer1, "Imprimer", ""},
-        {Item::Installeruneposition1, "Installer une position", "Ctrl+I"}})
-    ajouter_action(m, item, u(texte), QKeySequence(touche))->setEnabled(false);
+  relier(ajouter_action(m, Item::Sauver1, u("Sauver"), QKeySequence("Ctrl+S")), [this] { save(); });
+  relier(ajouter_action(m, Item::Imprimer1, u("Imprimer"), QKeySequence("Ctrl+P")), [this] { Imprimer1Click(); });
+  relier(ajouter_action(m, Item::Ouvrir1, u("Ouvrir"), QKeySequence("Ctrl+O")), [this] { ouvre(); });
+  relier(ajouter_action(m, Item::Problmes1, u("Leçons, exercices et problèmes"), QKeySequence("Ctrl+L")),
+         [this] { Problmes1Click(); });
+  // Set-up comes with its own feature.
+  ajouter_action(m, Item::Installeruneposition1, u("Installer une position"), QKeySequence("Ctrl+I"))->setEnabled(false);
+  relier(ajouter_action(m, Item::Crerunfichiertexte1, u("Créer un fichier texte"), QKeySequence("Ctrl+T")),
+         [this] { Crerunfichiertexte1Click(); });
+  relier(ajouter_action(m, Item::Ouvrirunfichiertexte1, u("Ouvrir un fichier texte"), QKeySequence("Ctrl+F")),
+         [this] { Ouvrirunfichiertexte1Click(); });
+  relier(ajouter_action(m, Item::ExporterPDN1, u("Exporter PDN")), [this] { ExporterPDN1Click(); });
   relier(ajouter_action(m, Item::Editerlimagefichierbmp1, u("Editer l'image (fichier Bitmap)"), QKeySequence("Ctrl+E")),
          [this] { Editerlimagefichierbmp1Click(); });
   m->addSeparator();

@@ -56,7 +56,8 @@ void TForm1::revenir_debut() {
   apres_recherche([this] {
     etat_match = 0;
     charger_entree(0);
-    trait = 0;
+    // The side that moved first: white, unless a position read from PDN gave black the move.
+    trait = static_cast<uint8_t>(trait_final ^ (nb_demi_coups & 1));
     liste_partie_selectionner(-1);
     ordinateur_joue = 0;
     min_blanc = sec_blanc = min_noir = sec_noir = 0;

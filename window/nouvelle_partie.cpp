@@ -76,6 +76,8 @@ void TForm1::Nouveau2Click() {
   arret_recherche = 1;
   resultat = 3;
   saisie_position = 0;
+  Panel13->hide();
+  Panel14->hide();
   Nouvelle_partie->setCurrentIndex(0);
   Nouvelle_partie->show();
   Nouvelle_partie->raise();

@@ -122,7 +122,7 @@ void TForm1::Valide_OuvertureClick(TFormOuvertures* e) {
 
 void TForm1::enregistrer_bibliotheque(TFormOuvertures* e) {
   e->Fiche_Ouvertures->hide();
-  const QString nom = fichier_parametres(true, u(FILTRE_BIBLIOTHEQUE), "ovv");
+  const QString nom = fichier_parametres(true, u("Enregistrer"), u(FILTRE_BIBLIOTHEQUE), "ovv");
   if (!nom.isEmpty()) {
     std::vector<std::string> analyse;
     for (int i = 0; i < ListBox6->count(); ++i) analyse.push_back(utf8_vers_cp1252(ListBox6->item(i)->text().toStdString()));
@@ -142,7 +142,7 @@ void TForm1::fermer_editeurs() {
 }
 
 void TForm1::Changerbibliothqueouvertures1Click() {
-  const QString nom = fichier_parametres(false, u(FILTRE_BIBLIOTHEQUE), "ovv");
+  const QString nom = fichier_parametres(false, u("Changer bibliothèque ouvertures"), u(FILTRE_BIBLIOTHEQUE), "ovv");
   if (nom.isEmpty()) return;
   std::string erreur;
   if (!changer_bibliotheque(nom_bibliotheque(nom.toStdString()), erreur))

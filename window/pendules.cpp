@@ -127,6 +127,13 @@ void TForm1::choisir_niveau(int index) {
   }
 }
 
+void TForm1::cocher_niveau(int index) {
+  for (Item i : ITEMS_NIVEAU) cocher(i, false);
+  for (const Niveau& n : NIVEAUX)
+    if (n.index == index) cocher(n.item, true);
+  if (index == 18) cocher(Item::N8Autre1, true);
+}
+
 void TForm1::N8Autre1Click() {
   // The item's check mark follows the level chosen, not the click.
   cocher(Item::N8Autre1, niveau_index == 18);

@@ -11,10 +11,15 @@
 //   entree_coup.cpp         board clicks and the human's move, click by click
 //   interface.cpp           the core's display calls and the board drawing
 //   vue3d.cpp               the 3D view: themes, piece sets, clicks on the picture, blind play
+//   fichiers_partie.cpp     game files: save, open, the last game at quit and start
+//   problemes.cpp           lessons, exercises and problems, and the window of their texts
+//   texte_pdn.cpp           games as text and as PDN: export, import and the list of a file's games
+//   impression.cpp          printing the game
 //   analyse.cpp             game analysis, its window and graph, learning positions and sessions, lessons
 //   ouvertures.cpp          the opening book editors and the libraries
 #pragma once
 #include <QAbstractButton>
+#include <QDialog>
 #include <QAction>
 #include <QCheckBox>
 #include <QFrame>
@@ -33,12 +38,35 @@
 #include <vector>
 
 #include "board/fenetre.h"
+#include "board/fichier_partie.h"
 #include "display/damier2d.h"
 #include "window/items_menu.h"
 
 class TForm1;
 class TForm4;
 class TFormOuvertures;
+class QPrinter;
+class QPlainTextEdit;
+
+// What a file dialog asks: open or save, its caption, folder, filter and default suffix.
+struct DemandeFichier {
+  bool sauver = false;
+  QString titre, dossier, filtre, suffixe;
+};
+
+// A text shown read-only (a problem's companion text): Windows-1252 decoded,
+// resizable, with a button that opens the file in the desktop's text editor.
+class FenetreTexte : public QDialog {
+ public:
+  explicit FenetreTexte(QWidget* parent);
+  void montrer(const QString& chemin, const QString& texte);
+  QPlainTextEdit* zone() const { return zone_; }
+  QString chemin() const { return chemin_; }
+ private:
+  QPlainTextEdit* zone_;
+  QPushButton* editeur_ = nullptr;
+  QString chemin_;
+};
 
 // A text of the sources (UTF-8) as a Qt string.
 inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -162,7 +190,6 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void DamierImage1Click(int x, int y);
   void Editerlimagefichierbmp1Click();
   void verifier_themes();              // themes 3..8 without their board picture cannot be chosen
-  void restaurer_derniere_partie();
   int theme_coche() const;             // the checked 3D theme, 0 for the flat board
   bool vue3d_visible() const;
   bool aveugle() const { return aveugle_; }
@@ -184,6 +211,36 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void relancer_reference(int camp);
   void afficher_pendule(int camp);
   void valider_coup_humain(int camp_qui_a_joue);
+
+  // Game files.
+  void save();
+  void ouvre();
+  void restaurer_partie();             // "last50.dam" when a 3D theme starts
+  void ecrire_derniere_partie();       // "last50.dam" at quit
+  void lire_langue_derniere_partie();  // the language byte of "last50.dam" at start
+  void cocher_niveau(int index);       // checks the level item of niveau_index, times unchanged
+  // Where a dialog's file goes; an empty answer cancels. A file dialog unless replaced.
+  std::function<QString(const DemandeFichier&)> demander_fichier;
+  std::string dernier_message;         // the text of the last message box, for the tests
+
+  // Lessons, exercises and problems.
+  void Problmes1Click();
+  void Button1Click();                 // "Suivant ->"
+  void Panel14Click();                 // "Revoir coup"
+  void montrer_texte(const std::string& fichier);
+  FenetreTexte* fenetre_texte() const { return fenetre_texte_; }
+
+  // Text files and PDN.
+  void Crerunfichiertexte1Click();
+  void Ouvrirunfichiertexte1Click();
+  void ExporterPDN1Click();
+  void ListBox16Click();               // ListeOK
+  void ListeCancelClick();
+  int partie_choisie = 0;              // 256 while the list waits, 255 after Cancel, -1 OK without a line
+
+  // Printing. Prepares the printer (a print dialog unless replaced); false cancels.
+  void Imprimer1Click();
+  std::function<bool(QPrinter&)> preparer_impression;
 
   // Navigation, end of game, draws.
   void reprise();
@@ -226,10 +283,6 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void Valide_OuvertureClick(TFormOuvertures* e);
   void enregistrer_bibliotheque(TFormOuvertures* e);  // "Enregistrer": the library, then the active book
   void fermer_editeurs();
-  // A file name from the user: a save or an open dialog in dossier with a
-  // filter; empty when cancelled. A dialog unless replaced (tests answer it).
-  std::function<QString(bool sauver, const QString& dossier, const QString& filtre, const QString& extension)>
-      demander_fichier;
   TForm4* Form4 = nullptr;
   TFormOuvertures *Form2 = nullptr, *Form3 = nullptr;
   QFrame *Panel17 = nullptr, *Learn = nullptr;
@@ -275,6 +328,10 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   Image3D* Image5 = nullptr;
   QLabel *Nbb3d = nullptr, *Nbn3d = nullptr, *Nbcoups3d = nullptr, *Nom_blanc3d = nullptr, *Nom_noir3d = nullptr,
          *Pendule_blanc3d = nullptr, *Pendule_noir3d = nullptr;
+  Panneau *Panel13 = nullptr, *Panel14 = nullptr;
+  QFrame* Panel2 = nullptr;
+  QListWidget* ListBox16 = nullptr;
+  QPushButton *ListeOK = nullptr, *ListeCancel = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -305,6 +362,13 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void relier(QAbstractButton* b, std::function<void()> f) { relier(b, &QAbstractButton::clicked, std::move(f)); }
   QPushButton* bouton(QWidget* parent, const char* nom, const char* texte, QRect r, std::function<void()> f);
   void construire_nouvelle_partie();
+  void construire_problemes();         // the panels "Suivant ->" and "Revoir coup"
+  void construire_liste_textes();      // Panel2, the list of a text file's games
+  bool charger_probleme(const std::string& fichier, bool premier);
+  QString choisir_fichier(const DemandeFichier& d);
+  void reconstruire_apres_chargement(const ReglagesPartie& r, bool changer_niveau);
+  void ecrire_fichier_partie(const std::string& nom);  // says when it failed or kept only 252 half-moves
+  void importer_partie(int g);         // game g of the text or PDN file read last, as a new game
   // Runs a handler that changes the game now, or right after the running search
   // when the engine is busy; the search is stopped (and its result discarded).
   void apres_recherche(std::function<void()> f, bool abandon);
@@ -326,7 +390,8 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void lancer_analyse();
   void terminer_analyse();             // the menus and options as before the analysis
   void fin_session_analyse();
-  QString fichier_parametres(bool sauver, const QString& filtre, const QString& extension);
+  // A file of "Parametres" chosen by the user; empty when cancelled.
+  QString fichier_parametres(bool sauver, const QString& titre, const QString& filtre, const QString& extension);
 
   Damier2D dessin_;
   QImage images3d_[5][51];             // the current piece set, by piece code and slot
@@ -350,6 +415,10 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   bool derniere_recherche_adverse_ = false;
   bool active_une_fois_ = false;
   bool termine_ = false;
+  FenetreTexte* fenetre_texte_ = nullptr;
+  std::string probleme_courant;        // the problem file shown
+  uint8_t revoir = 0;                  // 1 while "Revoir coup" reloads the current problem
+  std::string texte_lu_;               // the text file whose games Panel2 lists
   bool en_analyse_ = false;
   bool reflexion_avant_analyse_ = false;
   long parties_session_ = 0;

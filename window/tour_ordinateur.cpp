@@ -66,7 +66,6 @@ void TForm1::jouer_ordinateur() {
   for (Item item : {Item::Nouveau2, Item::Humaincontrehumain1, Item::Sauver1, Item::Ouvrir1, Item::Imprimer1,
                     Item::Quitter1, Item::Edition1, Item::Ouvertures1, Item::Numroterlescase1})
     activer(item, true);
-  for (Item item : {Item::Sauver1, Item::Ouvrir1, Item::Imprimer1}) activer(item, false);  // no game files yet
   activer(Item::Fichier1, !ordi_contre_ordi && etat_match != 1);
   activer(Item::Joueurs1, etat_match != 1);
   activer(Item::Analyse2, etat_match != 1);

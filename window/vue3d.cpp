@@ -279,13 +279,6 @@ void TForm1::verifier_themes() {
   }
 }
 
-void TForm1::restaurer_derniere_partie() {
-  // The last game comes back with the game files; until then a missing or
-  // present "last50.dam" changes nothing, and a missing one says nothing.
-  std::string contenu;
-  if (!lire_fichier(chemin_programme("last50.dam"), contenu)) return;
-}
-
 // ---------------------------------------------------------------------------
 // A click on the 3D picture, handed to the main loop as a click on the flat board.
 

@@ -8,15 +8,16 @@
 
 #include "board/etat_global.h"
 #include "board/fenetre.h"
+#include "board/fichier_partie.h"
 #include "board/fichiers.h"
 #include "board/partie.h"
+#include "board/pdn.h"
 #include "board/plateau.h"
 #include "board/texte.h"
+#include "board/texte_partie.h"
 #include "commandes.h"
 #include "engine/analyse.h"
 #include "engine/bibliotheque.h"
-#include "engine/generateur.h"
-#include "engine/jouer.h"
 #include "engine/recherche.h"
 
 namespace {
@@ -45,66 +46,39 @@ class SuiviConsole : public SuiviAnalyse {
   FenetreAnalyse& f_;
 };
 
-// The game of a ".dam" file, replayed move by move from its first position so
-// that every entry is reached by a legal move. False, with the reason, when
-// the file is not a game.
-bool lire_partie_dam(const std::string& contenu, std::string& erreur) {
-  constexpr size_t TAILLE = sizeof Partie + 2;
-  if (contenu.size() != TAILLE) {
-    erreur = "not a game file (" + std::to_string(contenu.size()) + " bytes, a game file has " + std::to_string(TAILLE) + ")";
-    return false;
-  }
-  static EntreePartie lue[NB_ENTREES_PARTIE];
-  std::memcpy(lue, contenu.data(), sizeof lue);
-  const int nb = lue[0].damier[0];
-  if (nb > 252) {
-    erreur = "the file says " + std::to_string(nb) + " half-moves; a game file holds at most 252";
-    return false;
-  }
-  Damier[0] = BORD;
-  for (int s = 1; s <= 50; ++s) {
-    if (lue[0].damier[s] > DAME_NOIRE) {
-      erreur = "square " + std::to_string(s) + " of the first position holds no piece code";
+std::string parties(int n) { return "the file holds " + std::to_string(n) + (n == 1 ? " game" : " games"); }
+
+// The game to analyse into the record, rebuilt move by move from its first
+// position so that every entry is reached by a legal move: a ".dam" file, or
+// game number g (from 1) of a PDN or text file. False, with the reason, when
+// there is no such game; avis tells what was left out of a game read in part.
+bool charger_partie(const std::string& nom, const std::string& contenu, int g, std::string& erreur, std::string& avis) {
+  JeuPdn jeu;
+  if (!est_pdn(contenu) && contenu.size() == TAILLE_FICHIER_PARTIE) {
+    ReglagesPartie r;
+    if (!lire_partie(nom, r, erreur) || !jeu_depuis_partie(nom_blanc, nom_noir, 3, jeu, erreur)) return false;
+    if (g != 1) avis = "a game file holds one game";
+  } else if (est_pdn(contenu)) {
+    std::vector<JeuPdn> jeux = lire_pdn(contenu);
+    if (g > static_cast<int>(jeux.size())) {
+      erreur = parties(static_cast<int>(jeux.size()));
       return false;
     }
-    Damier[s] = lue[0].damier[s];
-  }
-  std::memset(Partie, 0, sizeof Partie);
-  demi_coup = 0;
-  nb_demi_coups = 0;
-  pendule_blanc = pendule_noir = 0;
-  compter_pieces();
-  // The side to move first: the colour of the piece the first move takes.
-  const int de1 = nb > 0 ? lue[1].de : 0;
-  trait = de1 >= 1 && de1 <= 50 && est_noir(Damier[de1]) ? 1 : 0;
-  enregistrer_demi_coup();
-  for (int k = 1; k <= nb; ++k) {
-    const int n = lister_coups(trait);
-    bool joue = false;
-    for (int i = 0; i < n && !joue; ++i) {
-      const Coup c = liste(1)[i];
-      if (c.de != lue[k].de || c.vers != lue[k].vers) continue;
-      // Two captures may share both ends: the one that gives the recorded position.
-      uint8_t avant[51];
-      std::memcpy(avant, Damier, sizeof avant);
-      const uint8_t t = trait;
-      if (!jouer_et_noter(c.de, c.vers, c.prises, c.nb_prises)) break;
-      if (std::memcmp(Damier + 1, lue[k].damier + 1, 50) == 0) {
-        joue = true;
-      } else {
-        std::memcpy(Damier, avant, sizeof avant);
-        trait = t;
-        demi_coup = static_cast<uint8_t>(k - 1);
-        nb_demi_coups = k - 1;
-        compter_pieces();
-      }
-    }
-    if (!joue) {
-      erreur = "half-move " + std::to_string(k) + " (" + std::to_string(lue[k].de) + "-" + std::to_string(lue[k].vers) +
-               ") is not a legal move from the position before it";
+    jeu = std::move(jeux[static_cast<size_t>(g - 1)]);
+    if (!jeu.erreur.empty()) avis = "the game stops at " + jeu.erreur;
+  } else {
+    const int nb = static_cast<int>(lister_parties_texte(contenu).size());
+    if (g > nb) {
+      erreur = nb == 0 ? "neither a game file nor a text or PDN game" : parties(nb);
       return false;
     }
+    const PartieTexte partie = lire_partie_texte(contenu, g - 1);
+    int saute = -1;
+    rejouer_partie_texte(partie, &saute);
+    if (saute >= 0) avis = "half-move " + std::to_string(saute + 1) + " is not a legal move and was left out";
+    return true;
   }
+  charger_jeu_pdn(jeu);
   return true;
 }
 
@@ -120,20 +94,27 @@ int cmd_analyse(const Arguments& arguments) {
     if (*fin != '\0' || !(secondes > 0) || secondes > 86400) return erreur_usage("--time takes a number of seconds");
   }
   if (prendre_valeur(args, "--level", v) && !lire_entier(v, 1, 32000, niveau)) return erreur_usage("--level takes seconds");
-  long langage = 0;
+  long langage = 0, numero = 1;
+  if (prendre_valeur(args, "--game", v) && !lire_entier(v, 1, 100000, numero)) return erreur_usage("--game takes 1 or more");
   if (prendre_valeur(args, "--language", v) && !lire_entier(v, 0, 5, langage))
     return erreur_usage("--language takes 0 to 5 (0 French, 1 English, 3 Portuguese, 4 Spanish)");
   if ((profondeur > 0) + (secondes > 0) + (niveau > 0) > 1) return erreur_usage("give one of --depth, --time and --level");
   if (args.size() != 1) return erreur_usage("analyse takes one game file");
 
-  std::string contenu, erreur;
+  std::string contenu, erreur, avis;
   if (!lire_fichier(args[0], contenu)) return erreur_usage("cannot read " + args[0]);
   initialiser_moteur();
-  if (!lire_partie_dam(contenu, erreur)) return erreur_usage(args[0] + ": " + erreur);
-  if (nb_demi_coups == 0) return erreur_usage(args[0] + ": the game has no move");
-
   FenetreAnalyse f;
   installer_fenetre(&f);
+  if (!charger_partie(args[0], contenu, static_cast<int>(numero), erreur, avis)) {
+    installer_fenetre(nullptr);
+    return erreur_usage(args[0] + ": " + erreur);
+  }
+  if (!avis.empty()) std::fprintf(stderr, "velunor-cli: %s: %s\n", args[0].c_str(), avis.c_str());
+  if (nb_demi_coups == 0) {
+    installer_fenetre(nullptr);
+    return erreur_usage(args[0] + ": the game has no move");
+  }
   bibliotheques_actives = 0;
   // The window's default level unless told otherwise; the time limit and the
   // depth are the command line's own.
@@ -161,9 +142,9 @@ int cmd_analyse(const Arguments& arguments) {
 
 const bool enregistre = enregistrer_commande(
     {"analyse",
-     "GAME.dam [--depth N | --time S | --level T] [--language L]: the game analysed backwards move by move, at the "
-     "window's default level unless told; the report lines in the order of the game, last line the positions analysed "
-     "and the \"*\" marks",
+     "GAME [--game N] [--depth N | --time S | --level T] [--language L]: a game (\".dam\", or game N of a PDN or text "
+     "file) analysed backwards move by move, at the window's default level unless told; the report lines in the order "
+     "of the game, last line the positions analysed and the \"*\" marks",
      cmd_analyse});
 
 }  // namespace
