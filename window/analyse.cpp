@@ -296,8 +296,12 @@ void TForm1::lancer_analyse() {
   ListBox6->clear();
   Form4->ListBox4->clear();
   Form4->Graphe->vider();
-  Panel17->show();
+  // The panel sits where the flat board's tabs are; the 3D view has the window only.
+  Panel17->setVisible(!vue3d_visible());
   Panel17->raise();
+  // Exporting waits for the end: it would stop the position being searched.
+  Button12->setEnabled(false);
+  Form4->BitBtn2->setEnabled(false);
 
   // The analysis runs like a search: handlers that would change the game
   // wait for its end, and no turn of the main loop starts inside it.
@@ -311,6 +315,8 @@ void TForm1::lancer_analyse() {
   dans_tour_ = dans_un_tour;
   en_analyse_ = false;
   abandon_recherche = 0;
+  Button12->setEnabled(true);
+  Form4->BitBtn2->setEnabled(true);
   std::memcpy(damier_sauve, Damier, sizeof damier_sauve);
   placer_pions();
   compter_pions();
