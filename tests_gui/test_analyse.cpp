@@ -365,9 +365,19 @@ TEST(Capture, AnalyseDUnePartie) {
   g.f->grab().save(dossier + "/analyse_fenetre.png");
   g.f->Form4->grab().save(dossier + "/analyse_graphe.png");
   const int pause = qEnvironmentVariableIntValue("VELUNOR_CAPTURES_PAUSE");
-  t.restart();
-  while (t.elapsed() < pause) {
-    QApplication::processEvents();
-    QThread::msleep(20);
-  }
+  auto attendre = [pause] {
+    QElapsedTimer minuteur;
+    minuteur.start();
+    while (minuteur.elapsed() < pause) {
+      QApplication::processEvents();
+      QThread::msleep(20);
+    }
+  };
+  attendre();
+  QTest::mouseClick(g.f->Button11, Qt::LeftButton);  // "Fin analyse": "Apprendre ?"
+  g.calme();
+  g.f->grab().save(dossier + "/apprendre.png");
+  g.declencher("Ouverturespourlesblancs1");
+  g.f->Form2->grab().save(dossier + "/ouvertures_blancs.png");
+  attendre();
 }
