@@ -288,7 +288,7 @@ void TForm1::lancer_analyse() {
   reflexion_adverse = 0;
   ordinateur_joue = 0;
   annuler_saisie();
-  reflexion_avant_analyse_ = coche(Item::Rflexionsurtempsadverse1);
+  reflexion_avant_analyse = coche(Item::Rflexionsurtempsadverse1);
   cocher(Item::Rflexionsurtempsadverse1, false);
   activer(Item::Dbuteruneanalyse1, false);
   activer(Item::Arrtercettephase1, true);
@@ -334,7 +334,7 @@ void TForm1::lancer_analyse() {
 
 void TForm1::terminer_analyse() {
   mode_analyse = 0;
-  cocher(Item::Rflexionsurtempsadverse1, reflexion_avant_analyse_);
+  cocher(Item::Rflexionsurtempsadverse1, reflexion_avant_analyse);
   activer(Item::Dbuteruneanalyse1, true);
   activer(Item::Arrtercettephase1, false);
   activer(Item::Terminerlanalyse1, false);

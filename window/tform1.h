@@ -420,7 +420,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   uint8_t revoir = 0;                  // 1 while "Revoir coup" reloads the current problem
   std::string texte_lu_;               // the text file whose games Panel2 lists
   bool en_analyse_ = false;
-  bool reflexion_avant_analyse_ = false;
+  bool reflexion_avant_analyse = false;
   long parties_session_ = 0;
   friend class ZoneClient;
   friend class Image3D;
