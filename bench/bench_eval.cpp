@@ -39,8 +39,7 @@ std::vector<Position> positions(bool avec_dames, int nombre) {
       fixer_camp_racine(camp);
       jouer_coup(static_cast<int>(alea() % static_cast<unsigned>(n)));
       camp = 1 - camp;
-      const int pieces =
-          nb_par_code[PION_BLANC] + nb_par_code[DAME_BLANCHE] + nb_par_code[PION_NOIR] + nb_par_code[DAME_NOIRE];
+      const int pieces = pieces_sur_damier();
       const bool dames = nb_par_code[DAME_BLANCHE] + nb_par_code[DAME_NOIRE] > 0;
       if (pieces < 16) break;
       if (pieces <= 34 && dames == avec_dames && alea() % 8 == 0) {

@@ -8,16 +8,39 @@
 #pragma once
 #include "board/plateau.h"
 #include "board/regles.h"
+#include "board/verifier.h"
 
 // The two codes that may be jumped: {1, 2} when black captures, {3, 4} when white does.
 inline uint8_t codes_adverses[2];
 
 inline bool est_adverse(uint8_t code) { return static_cast<uint8_t>(code - codes_adverses[0]) < 2; }
 
+// During a capture search: a side has more than MAX_PRISES pieces, the jumped
+// pieces counted for the side being captured and the capturing piece, lifted
+// from its square, for the other.
+inline bool trop_de_pieces_en_prise() {
+  int pris = 0, preneurs = 1;
+  for (int s = 1; s <= NB_CASES; ++s) {
+    if (Damier[s] == PRIS || est_adverse(Damier[s])) ++pris;
+    else if (Damier[s] != VIDE) ++preneurs;
+  }
+  return pris > MAX_PRISES || preneurs > MAX_PRISES;
+}
+
+// Whether a capture just found goes into a list holding n moves. A full list
+// or a capture longer than a move holds is dropped; only a set-up beyond the
+// rules, with a side of more than MAX_PRISES pieces, can lead there.
+inline bool prise_retenue(int n) {
+  if (n < MAX_COUPS && max_prises <= MAX_PRISES) return true;
+  VELUNOR_VERIFIER(trop_de_pieces_en_prise(), "a position within the rules filled a move list or made a capture longer than a move holds");
+  return false;
+}
+
 template <class R>
 struct Captures {
   // A man on s (or landed there) about to make capture number prof.
   static void pion(int s, int prof) {
+    VELUNOR_VERIFIER(prof < static_cast<int>(sizeof chemin_prises), "capture path buffer overrun");
     for (int d = 0; d < 4; ++d) {
       const int m = VOISINS[d][s];
       if (!est_adverse(Damier[m])) continue;
@@ -42,6 +65,7 @@ struct Captures {
 
   // A king on s that arrived along dir_arrivee (a value above 3 for none).
   static void dame(int s, int dir_arrivee, int prof) {
+    VELUNOR_VERIFIER(prof + 1 < static_cast<int>(sizeof chemin_prises), "capture path buffer overrun");
     chemin_prises[prof + 1] = 0;
     for (int d = 0; d < 4; ++d) {
       if (d == 3 - dir_arrivee) continue;  // never straight back

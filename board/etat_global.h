@@ -22,6 +22,7 @@ inline int16_t score_recherche;      // score of the last completed iteration
 inline uint8_t reflexion_adverse;    // the search runs on the opponent's time
 
 // Levels.
+constexpr int32_t TEMPS_ILLIMITE = 32000;  // temps_niveau without a time limit
 inline int32_t temps_niveau = 160;
 inline int32_t temps_niveau_max = 178;
 

@@ -40,7 +40,7 @@ void mettre_pendule(int32_t secondes) {
 void enregistrer_demi_coup() {
   if (demi_coup >= NB_ENTREES_PARTIE) return;
   EntreePartie& e = Partie[demi_coup];
-  std::memcpy(e.damier + 1, Damier + 1, 50);
+  std::memcpy(e.damier + 1, Damier + 1, NB_CASES);
   e.nb_prises = max_prises;
   e.de = case_depart;
   e.vers = case_arrivee;
@@ -54,18 +54,19 @@ void enregistrer_demi_coup() {
 void charger_demi_coup() {
   if (demi_coup >= NB_ENTREES_PARTIE) return;
   const EntreePartie& e = Partie[demi_coup];
-  std::memcpy(Damier + 1, e.damier + 1, 50);
+  std::memcpy(Damier + 1, e.damier + 1, NB_CASES);
   Damier[0] = BORD;
   pendule_blanc = e.pendule_blanc;
   pendule_noir = e.pendule_noir;
   regler_affichage_pendules();
   ordinateur_noir = e.ordinateur_noir;
   // A record read from a file may lack the terminating zero.
-  char nom[21];
-  std::memcpy(nom, e.nom_blanc, 20);
-  nom[20] = '\0';
+  static_assert(sizeof e.nom_blanc == sizeof e.nom_noir);
+  char nom[sizeof e.nom_blanc + 1];
+  std::memcpy(nom, e.nom_blanc, sizeof e.nom_blanc);
+  nom[sizeof e.nom_blanc] = '\0';
   copier_nom(nom_blanc, nom);
-  std::memcpy(nom, e.nom_noir, 20);
+  std::memcpy(nom, e.nom_noir, sizeof e.nom_noir);
   copier_nom(nom_noir, nom);
 }
 

@@ -58,6 +58,16 @@ extern const char* const TEXTE_CASE[51];
 constexpr bool est_blanc(uint8_t code) { return code == PION_BLANC || code == DAME_BLANCHE; }
 constexpr bool est_noir(uint8_t code) { return code == PION_NOIR || code == DAME_NOIRE; }
 constexpr bool est_dame(uint8_t code) { return code == DAME_BLANCHE || code == DAME_NOIRE; }
+// A man of this code on s stands on its promotion row: 1-5 for white, 46-50 for black.
+constexpr bool sur_rangee_promotion(int code, int s) {
+  return (code == PION_BLANC && s <= 5) || (code == PION_NOIR && s >= 46);
+}
+
+// Pieces of one side (0 white, 1 black), and of both, as nb_par_code counts them.
+inline int pieces_du_camp(int camp) {
+  return camp == 0 ? nb_par_code[PION_BLANC] + nb_par_code[DAME_BLANCHE] : nb_par_code[PION_NOIR] + nb_par_code[DAME_NOIRE];
+}
+inline int pieces_sur_damier() { return pieces_du_camp(0) + pieces_du_camp(1); }
 
 // The start position, white to move.
 void position_depart();

@@ -21,7 +21,7 @@ struct Regles {
   static constexpr bool AVEC_ARRIVEES = true;
   static void vider() { nb_lignes = 0; }
   static void ajouter(int l) {
-    if (nb_lignes >= MAX_COUPS || max_prises > MAX_PRISES) return;
+    if (!prise_retenue(nb_lignes)) return;
     noter_chemin();
     Coup& c = liste(1)[nb_lignes++];
     c.de = case_origine;
@@ -37,7 +37,7 @@ struct Chemins {
   static constexpr bool AVEC_ARRIVEES = true;
   static void vider() { nb_lignes = 0; }
   static void ajouter(int) {
-    if (nb_lignes >= MAX_COUPS || max_prises > MAX_PRISES) return;
+    if (!prise_retenue(nb_lignes)) return;
     noter_chemin();
     ++nb_lignes;
   }
@@ -66,6 +66,9 @@ void chercher_prises(int case_) {
 }
 
 void ajouter_simple(int de, int vers) {
+  // Each empty square is reached from at most four pieces, one a direction:
+  // ordinary moves never fill a list.
+  VELUNOR_VERIFIER(nb_lignes < MAX_COUPS, "ordinary moves filled a move list");
   if (nb_lignes >= MAX_COUPS) return;
   arrivees[nb_lignes][1] = static_cast<uint8_t>(vers);
   Coup& c = liste(1)[nb_lignes++];

@@ -10,6 +10,7 @@
 #include "board/partie.h"
 #include "board/plateau.h"
 #include "engine/hachage.h"
+#include "engine/scores.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ const EntreeApprise* chercher_apprise() {
 
 void enregistrer_lecon(const std::string& nom, int16_t score) {
   EntreeApprise& e = TableApprise[cle1 % NB_APPRISES];
-  if (e.score > -30000 && e.score < 30000) {
+  if (e.score > -SEUIL_DECISIF && e.score < SEUIL_DECISIF) {
     e.verrou = static_cast<int32_t>(cle2);
     e.score = score;
   }

@@ -55,7 +55,7 @@ bool octet_base(int t, int camp, int case_exclue, int8_t& v) {
     const uint8_t code = camp == 0 ? c : couleur_inverse(c);
     const int q = tourner ? 51 - s : s;
     // A man on its own promotion row (a set-up position) has no byte of its own.
-    if ((code == PION_BLANC && q <= 5) || (code == PION_NOIR && q >= 46)) return false;
+    if (sur_rangee_promotion(code, q)) return false;
     if (n[code] == 3) return false;
     int k = n[code]++;
     for (; k > 0 && cases[code][k - 1] > q; --k) cases[code][k] = cases[code][k - 1];
@@ -92,7 +92,7 @@ int16_t dame_et_pion_contre_deux_pions(int p, int camp) {
   int8_t v;
   if (!octet_base(DOPP, camp, m, v) || score_octet(v, p) <= 0) return 0;
   if (meme_diagonale(k, m) || voisin_porte(m, pion_o)) return 0;
-  return pour_racine(31000, p);
+  return pour_racine(SCORE_GAGNE, p);
 }
 
 // T: two men; O: man and king.
@@ -102,7 +102,7 @@ int16_t deux_pions_contre_dame_et_pion(int p, int camp) {
   int8_t v;
   if (!octet_base(PPOD, camp, m, v) || score_octet(v, p) >= 0) return 0;
   if (meme_diagonale(k, m) || voisin_porte(m, pion_t)) return 0;
-  return pour_racine(-31000, p);
+  return pour_racine(-SCORE_GAGNE, p);
 }
 
 // The three men's frame: as they stand when they are black, turned when white,
@@ -135,7 +135,7 @@ int16_t dame_contre_trois_pions(int p, int camp) {
     i = i && d2(m) < 4 && hors && d1(VOISINS[BAS_GAUCHE][m]) != d1(k);
     ii = ii && d1(m) > 6 && hors && d2(VOISINS[BAS_DROITE][m]) != d2(k);
   }
-  return i || ii ? pour_racine(31000, p) : 0;
+  return i || ii ? pour_racine(SCORE_GAGNE, p) : 0;
 }
 
 // T: three men; O: king.
@@ -154,7 +154,7 @@ int16_t trois_pions_contre_dame(int p, int camp) {
   }
   b = b && d2(k) == 4;
   d = d && d1(k) == 6;
-  return a || b || c || d ? pour_racine(-31000, p) : 0;
+  return a || b || c || d ? pour_racine(-SCORE_GAGNE, p) : 0;
 }
 
 // The kings' rules told for white kings against black men on board b.
@@ -195,7 +195,7 @@ int32_t regles_dames_blanches(const uint8_t* b, int n) {
         }
       }
     }
-    return 30000;
+    return DAMES_GAGNENT;
   }
   return 0;
 }
@@ -247,7 +247,7 @@ int32_t indice_cadre(int t, const uint8_t* cadre) {
 }
 
 bool position_base(int t, int32_t i, uint8_t* cadre) {
-  std::memset(cadre, 0, 51);
+  std::memset(cadre, 0, sizeof Damier);
   cadre[0] = BORD;
   if (i < 0 || i >= BASES[t].taille) return false;
   const DescriptionBase& b = BASES[t];
@@ -257,7 +257,7 @@ bool position_base(int t, int32_t i, uint8_t* cadre) {
     if (n[c] >= 2) groupe = c;
   auto poser = [cadre](int s, int code) {
     if (s < 1 || s > 50 || cadre[s] != VIDE) return false;
-    if ((code == PION_BLANC && s <= 5) || (code == PION_NOIR && s >= 46)) return false;
+    if (sur_rangee_promotion(code, s)) return false;
     cadre[s] = static_cast<uint8_t>(code);
     return true;
   };
@@ -313,8 +313,8 @@ void charger_bases() {
 }
 
 int16_t score_octet(int8_t v, int p) {
-  if (v > 0) return static_cast<int16_t>(32000 - v - p);
-  if (v < 0) return static_cast<int16_t>(-32000 - v + p);
+  if (v > 0) return static_cast<int16_t>(BORNE_SCORE - v - p);
+  if (v < 0) return static_cast<int16_t>(-BORNE_SCORE - v + p);
   return 0;
 }
 
@@ -351,7 +351,7 @@ int32_t dame_contre_pions(int n, int couleur) {
   uint8_t miroir[51];
   miroir[0] = BORD;
   for (int s = 1; s <= 50; ++s) miroir[s] = Damier[51 - s] <= DAME_NOIRE ? couleur_inverse(Damier[51 - s]) : uint8_t{VIDE};
-  return regles_dames_blanches(miroir, n) ? -30000 : 0;
+  return regles_dames_blanches(miroir, n) ? -DAMES_GAGNENT : 0;
 }
 
 BilanBase bilan_base(int t) {

@@ -111,6 +111,8 @@ struct BilanBase {
   int plus_long_gain = 0;
 };
 BilanBase bilan_base(int t);
-// Kings against men: 30000 (white wins, couleur 0) or -30000 (black wins,
-// couleur 1) when a rule applies, else 0. n: men of the side without a king.
+// Kings against men: DAMES_GAGNENT (white wins, couleur 0) or -DAMES_GAGNENT
+// (black wins, couleur 1) when a rule applies, else 0. n: men of the side
+// without a king. The search turns it into SCORE_DAMES_CONTRE_PIONS.
+constexpr int32_t DAMES_GAGNENT = 30000;
 int32_t dame_contre_pions(int n, int couleur);

@@ -1,8 +1,6 @@
 #include "engine/generateur.h"
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #if defined(__SSE2__)
@@ -11,12 +9,17 @@
 
 #include "board/captures.h"
 #include "board/plateau.h"
+#include "engine/scores.h"
 
 const int16_t ordre_cases[51] = {0,  50, 49, 48, 47, 46, 45, 44, 43, 42, 41, 40, 39, 38, 37, 36, 35,
                                  34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18,
                                  17, 16, 15, 14, 13, 12, 11, 10, 9,  8,  7,  6,  3,  4,  1,  2,  5};
 
 namespace {
+
+// The ordering key of the transposition table's move: above every other key,
+// and left in place by the killer ordering.
+constexpr int16_t CLE_COUP_TABLE = 255;
 
 struct Moteur {
   static constexpr bool AVEC_ARRIVEES = false;
@@ -25,7 +28,7 @@ struct Moteur {
 };
 using CapturesMoteur = Captures<Moteur>;
 
-int16_t score_vide(int p) { return p % 2 == 1 ? -32000 : 32000; }
+int16_t score_vide(int p) { return p % 2 == 1 ? -BORNE_SCORE : BORNE_SCORE; }
 
 void vider_emplacement(Coup& c, int p) {
   c.de = 0;
@@ -132,6 +135,9 @@ void pour_chaque_piece(int camp, uint64_t masque, F f) {
 
 inline void ajouter_simple(int de, int vers, int p) {
   uint16_t& n = nb_coups[p];
+  // Each empty square is reached from at most four pieces, one a direction:
+  // ordinary moves never fill a list.
+  VELUNOR_VERIFIER(n < MAX_COUPS, "ordinary moves filled a move list");
   if (n >= MAX_COUPS) return;
   Coup& c = listes_coups[p][n++];
   c.de = static_cast<uint8_t>(de);
@@ -184,7 +190,7 @@ void ordonner_simples(int n) {
   Coup* l = liste(etage);
   if (coup_hachage.de != 0 && etage < profondeur - 2)
     for (int i = 0; i < n; ++i)
-      if (l[i].de == coup_hachage.de && l[i].vers == coup_hachage.vers) l[i].score = 255;
+      if (l[i].de == coup_hachage.de && l[i].vers == coup_hachage.vers) l[i].score = CLE_COUP_TABLE;
   if (etage > 1 && n >= 2 && etage < profondeur - 2) {
     ordonner_coups(etage);
   } else if (etage == 1) {
@@ -203,20 +209,17 @@ void ordonner_simples(int n) {
 
 void preparer_listes() {
   std::memset(nb_coups, 0, sizeof nb_coups);
-  std::memset(chemin_prises, 0, 15);
+  std::memset(chemin_prises, 0, sizeof chemin_prises);
   if (listes_coups[1] != nullptr) return;
   Coup* bloc = new (std::nothrow) Coup[(MAX_ETAGES + 1) * MAX_COUPS];
-  if (bloc == nullptr) {
-    std::fputs("Allocation m\xC3\xA9moire\n", stdout);
-    std::exit(1);
-  }
+  if (bloc == nullptr) erreur_fatale("Allocation m\xC3\xA9moire");
   for (int p = 1; p <= MAX_ETAGES; ++p) listes_coups[p] = bloc + p * MAX_COUPS;
 }
 
 void ajouter_coup(int de, int vers, int p) {
+  VELUNOR_VERIFIER(p >= 1 && p <= MAX_ETAGES, "a move list beyond the plies");
   uint16_t& n = nb_coups[p];
-  // A full list, or a capture longer than a move can hold, is not appended.
-  if (n >= MAX_COUPS || max_prises > MAX_PRISES) return;
+  if (!prise_retenue(n)) return;
   Coup& c = listes_coups[p][n++];
   c.de = static_cast<uint8_t>(de);
   c.vers = static_cast<uint8_t>(vers);
@@ -313,7 +316,7 @@ void ordonner_coups(int p) {
       bool vu1 = false, vu2 = false;
       for (int k = 0; k < n; ++k) {
         Coup& c = l[k];
-        if (c.score == 255) {  // the transposition move stays first
+        if (c.score == CLE_COUP_TABLE) {
           ecart = 8;
           continue;
         }
@@ -395,10 +398,10 @@ void semer_tueurs(int16_t score, int limite) {
     second.de = second.vers = 0;
     if (i % 2 == 1) {
       premier.score = static_cast<int16_t>(score - 290);
-      second.score = -32000;
+      second.score = -BORNE_SCORE;
     } else {
       premier.score = static_cast<int16_t>(score + 290);
-      second.score = 32000;
+      second.score = BORNE_SCORE;
     }
   }
   for (; i <= MAX_ETAGES; ++i) {

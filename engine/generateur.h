@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/regles.h"
+#include "board/verifier.h"
 
 constexpr int MAX_ETAGES = 34;  // plies 1..34 have a list
 
@@ -57,4 +58,7 @@ void vider_refutations();
 void semer_tueurs(int16_t score, int limite);
 
 // The list of ply p.
-inline Coup* liste(int p) { return listes_coups[p]; }
+inline Coup* liste(int p) {
+  VELUNOR_VERIFIER(p >= 1 && p <= MAX_ETAGES && listes_coups[p] != nullptr, "a move list beyond the plies or not allocated");
+  return listes_coups[p];
+}

@@ -1,7 +1,5 @@
 #include "engine/hachage.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -9,6 +7,7 @@
 #include "board/fichiers.h"
 #include "board/partie.h"
 #include "board/plateau.h"
+#include "board/verifier.h"
 #include "engine/apprises.h"
 #include "engine/generateur.h"
 #include "engine/hasard.h"
@@ -27,15 +26,14 @@ EntreeHachage* nouvelle_table(uint32_t n) {
   return t;
 }
 
-[[noreturn]] void echec_allocation() {
-  std::fputs("Erreur allocation Hash tables\n", stdout);
-  std::fflush(stdout);
-  std::exit(1);
+// One of the eight entry types, added to a root side (0 or 1).
+bool type_connu(int type) {
+  for (int t : {EXACTE_MAX, MINORANT_MAX, MAJORANT_MAX, DECISIF_MAX, EXACTE_MIN, MAJORANT_MIN, MINORANT_MIN, DECISIF_MIN})
+    if (type == t || type == t + 1) return true;
+  return false;
 }
 
-bool exacte(int type) { return type == 1 || type == 2 || type == 51 || type == 52; }
-
-int pieces_sur_damier() { return nb_par_code[1] + nb_par_code[2] + nb_par_code[3] + nb_par_code[4]; }
+[[noreturn]] void echec_allocation() { erreur_fatale("Erreur allocation Hash tables"); }
 
 }  // namespace
 
@@ -131,16 +129,17 @@ const EntreeHachage* sonder_table(int p) {
 }
 
 void stocker_table(int16_t score, int p, uint8_t type, uint8_t de, uint8_t vers) {
+  VELUNOR_VERIFIER(type_connu(type), "an entry type that is not one of the eight added to a root side");
   if (nb_entrees_table == 0) return;
   EntreeHachage& e = TableHachage[cle1 % nb_entrees_table];
   const int age = profondeur + demi_coup;
   const uint8_t marque = static_cast<uint8_t>(p + demi_coup);
   const bool ecraser =
       e.type == 0 ||
-      (type >= 100 && e.type < 100) ||
+      (type_decisif(type) && !type_decisif(e.type)) ||
       (type == e.type && marque < e.marque) ||
-      (e.type < 100 && age > e.age) ||
-      (e.type < 100 && !exacte(e.type) && (age == e.age || (age == e.age - 1 && exacte(type)))) ||
+      (!type_decisif(e.type) && age > e.age) ||
+      (!type_decisif(e.type) && !type_exact(e.type) && (age == e.age || (age == e.age - 1 && type_exact(type)))) ||
       age < e.age - 16 || age > e.age + 16;
   if (!ecraser || age >= 255 || age < 0 || pieces_sur_damier() <= 3) return;
   e.verrou = cle2;

@@ -26,6 +26,12 @@ enum : uint8_t {
   MINORANT_MIN = 55,
   DECISIF_MIN = 150,
 };
+// The exact entries that are not decisive, stored by either root side (1, 2, 51, 52).
+constexpr bool type_exact(int type) {
+  return type == EXACTE_MAX || type == EXACTE_MAX + 1 || type == EXACTE_MIN || type == EXACTE_MIN + 1;
+}
+// Decisive entries, beyond +-30000, kept as exact.
+constexpr bool type_decisif(int type) { return type >= DECISIF_MAX; }
 
 struct EntreeHachage {
   uint32_t verrou;   // cle2 of the stored position

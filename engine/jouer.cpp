@@ -4,6 +4,7 @@
 
 #include "board/partie.h"
 #include "board/plateau.h"
+#include "board/verifier.h"
 #include "engine/generateur.h"
 #include "engine/hachage.h"
 #include "engine/recherche.h"
@@ -50,9 +51,12 @@ void restaurer_noeud(const EtatNoeud& e) {
 }
 
 void jouer_coup(int i) {
+  VELUNOR_VERIFIER(i >= 0 && i < nb_coups[etage], "a move beyond the list of its ply");
   const Coup& c = liste(etage)[i];
   const int f = c.de, t = c.vers;
   const uint8_t b = Damier[f];
+  // A capture may end on its own starting square.
+  VELUNOR_VERIFIER(b >= PION_BLANC && b <= DAME_NOIRE && (Damier[t] == VIDE || t == f), "a move from an empty square or to an occupied one");
   const bool blanc_joue = b <= DAME_BLANCHE;
   const int signe = (blanc_joue ? 0 : 1) == camp_racine ? 1 : -1;  // + when the root side moves
   basculer_cles(b, f);
@@ -62,6 +66,7 @@ void jouer_coup(int i) {
   for (int k = 0; k < c.nb_prises; ++k) {
     const int s = c.prises[k];
     const uint8_t a = Damier[s];
+    VELUNOR_VERIFIER(a >= PION_BLANC && a <= DAME_NOIRE && est_blanc(a) != blanc_joue, "a capture of an own piece or of an empty square");
     basculer_cles(a, s);
     suivre_prise(a, s);
     bilan_materiel += signe * (est_dame(a) ? 3 : 1);
@@ -72,7 +77,7 @@ void jouer_coup(int i) {
   Damier[t] = b;
   Damier[0] = BORD;
 
-  if ((b == PION_NOIR && t > 45) || (b == PION_BLANC && t < 6)) {
+  if (sur_rangee_promotion(b, t)) {
     --nb_par_code[b];
     const bool sans_dame = nb_par_code[b + 1] == 0;
     const bool bilan_proche = b == PION_BLANC ? (bilan_materiel >= 0 && bilan_materiel <= 4)

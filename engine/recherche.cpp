@@ -1,5 +1,6 @@
 #include "engine/recherche.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -26,13 +27,9 @@ int16_t evaluer_noeud(int alpha, int beta) {
   return evaluer(camp_racine, static_cast<int16_t>(alpha), static_cast<int16_t>(beta));
 }
 
-int nb_pieces() { return nb_par_code[1] + nb_par_code[2] + nb_par_code[3] + nb_par_code[4]; }
-
-int pieces_de(int camp) { return camp == 0 ? nb_par_code[1] + nb_par_code[2] : nb_par_code[3] + nb_par_code[4]; }
-
 // The endgame knowledge of a node: a verdict, or false to search on.
 bool connaissance_finale(int p, int16_t& score) {
-  const int n = nb_pieces();
+  const int n = pieces_sur_damier();
   if (n < 5) {
     if (bases_chargees == 0) {
       bases_chargees = 1;
@@ -42,12 +39,12 @@ bool connaissance_finale(int p, int16_t& score) {
   }
   if (p > 2 && n > 3) {
     const bool blanc_a_dame = nb_par_code[DAME_BLANCHE] > 0, noir_a_dame = nb_par_code[DAME_NOIRE] > 0;
-    if (blanc_a_dame && !noir_a_dame && nb_par_code[PION_NOIR] < 7 && dame_contre_pions(nb_par_code[PION_NOIR], 0) == 30000) {
-      score = camp_racine == 0 ? 31001 : -31001;
+    if (blanc_a_dame && !noir_a_dame && nb_par_code[PION_NOIR] < 7 && dame_contre_pions(nb_par_code[PION_NOIR], 0) == DAMES_GAGNENT) {
+      score = camp_racine == 0 ? SCORE_DAMES_CONTRE_PIONS : -SCORE_DAMES_CONTRE_PIONS;
       return true;
     }
-    if (noir_a_dame && !blanc_a_dame && nb_par_code[PION_BLANC] < 7 && dame_contre_pions(nb_par_code[PION_BLANC], 1) == -30000) {
-      score = camp_racine == 0 ? -31001 : 31001;
+    if (noir_a_dame && !blanc_a_dame && nb_par_code[PION_BLANC] < 7 && dame_contre_pions(nb_par_code[PION_BLANC], 1) == -DAMES_GAGNENT) {
+      score = camp_racine == 0 ? -SCORE_DAMES_CONTRE_PIONS : SCORE_DAMES_CONTRE_PIONS;
       return true;
     }
   }
@@ -65,9 +62,6 @@ bool position_apprise(int camp_au_trait, int16_t& score) {
   score = e->score;
   return true;
 }
-
-bool table_utilisable_max(int p) { return p > 3 && p - decalage_table < 16; }
-bool table_utilisable_min(int p) { return p > 2 && p - decalage_table < 15; }
 
 bool avance_pion(const Coup& c, int camp) {
   if (etat_evaluation.phase_racine == 0) return false;
@@ -95,6 +89,247 @@ bool repetition_racine(const Coup& c) {
          meme_coup_partie(d - 1, d - 5);
 }
 
+// Max nodes are those where the root side moves, min nodes those of its
+// opponent. Every score is for the root side, so a max node keeps its highest
+// score and a min node its lowest. The helpers below take the kind of node.
+
+template <bool MAX>
+constexpr bool mieux(int a, int b) {
+  return MAX ? a > b : a < b;
+}
+
+// Won for the side that moves at the node.
+template <bool MAX>
+constexpr bool gagne_au_trait(int s) {
+  return MAX ? est_gain(s) : est_perte(s);
+}
+
+template <bool MAX>
+int camp_du_noeud() {
+  return MAX ? camp_racine : camp_adverse;
+}
+
+// The man advance flags of the side that moves at the node and of the other side.
+template <bool MAX>
+int32_t& avance_au_trait() {
+  return MAX ? avance_camp : avance_adverse;
+}
+template <bool MAX>
+int32_t& avance_autre() {
+  return MAX ? avance_adverse : avance_camp;
+}
+
+// Plies where a node reads and fills the transposition table.
+template <bool MAX>
+bool table_utilisable(int p) {
+  return MAX ? p > 3 && p - decalage_table < 16 : p > 2 && p - decalage_table < 15;
+}
+
+// The transposition table at a node: true, with the stored score, when the
+// entry decides the node; otherwise a bound may narrow the window (even when
+// it widens it) and propose its move. An entry stored by the other colour's
+// search from the other kind of node has this node's side to move: its score
+// is negated.
+template <bool MAX>
+bool sonder_noeud(int p, int& alpha, int& beta, int16_t& score) {
+  constexpr int exacte = MAX ? EXACTE_MAX : EXACTE_MIN, decisif = MAX ? DECISIF_MAX : DECISIF_MIN;
+  constexpr int minorant = MAX ? MINORANT_MAX : MINORANT_MIN, majorant = MAX ? MAJORANT_MAX : MAJORANT_MIN;
+  constexpr int exacte_autre = MAX ? EXACTE_MIN : EXACTE_MAX, decisif_autre = MAX ? DECISIF_MIN : DECISIF_MAX;
+  constexpr int minorant_autre = MAX ? MINORANT_MIN : MINORANT_MAX, majorant_autre = MAX ? MAJORANT_MIN : MAJORANT_MAX;
+  coup_hachage = {0, 0};
+  const EntreeHachage* e = sonder_table(p);
+  if (e == nullptr) return false;
+  const int propre = e->type - camp_racine, autre = e->type - (1 - camp_racine), v = e->score;
+  if (propre == decisif || propre == exacte) {
+    score = e->score;
+    return true;
+  }
+  if (autre == decisif_autre || autre == exacte_autre) {
+    score = static_cast<int16_t>(-v);
+    return true;
+  }
+  if (propre == minorant || autre == majorant_autre) {
+    const int borne = propre == minorant ? v : -v;
+    if (borne >= beta) {
+      score = static_cast<int16_t>(borne);
+      return true;
+    }
+    coup_hachage = {e->de, e->vers};
+    alpha = borne;
+  } else if (propre == majorant || autre == minorant_autre) {
+    const int borne = propre == majorant ? v : -v;
+    if (borne <= alpha) {
+      score = static_cast<int16_t>(borne);
+      return true;
+    }
+    coup_hachage = {e->de, e->vers};
+    beta = borne;
+  }
+  return false;
+}
+
+// What a node knows before it generates its moves: a verdict of the endgame
+// knowledge, the transposition table or the learned positions (true, with the
+// score), or a window the table narrowed.
+template <bool MAX>
+bool connaissances_noeud(int p, int& alpha, int& beta, int16_t& score) {
+  if (p >= 2 && connaissance_finale(p, score)) return true;
+  if (table_utilisable<MAX>(p) && sonder_noeud<MAX>(p, alpha, beta, score)) return true;
+  if (p > 1 && position_apprise(camp_du_noeud<MAX>(), score)) {
+    // Learned scores are for the side to move.
+    if (!MAX) score = static_cast<int16_t>(-score);
+    return true;
+  }
+  return false;
+}
+
+// Quiet positions beyond the nominal depth, shortened by the capture
+// positions on the path, the root move's reduction and the promotion extension.
+bool au_dela_profondeur(int p) {
+  return max_prises == 0 && p - prises_chemin[p] - ajustement_racine - prolongation > profondeur;
+}
+
+// The capture count of the node's list; the path to its children counts one
+// more capture position when the node captures.
+uint8_t prises_du_noeud(int p) {
+  prises_chemin[p + 1] = static_cast<uint8_t>(prises_chemin[p] + (max_prises > 0 ? 1 : 0));
+  return max_prises;
+}
+
+// What a node saves before its moves and restores after each: the make-move's
+// state and the other side's man advance flag.
+template <bool MAX>
+struct SauvegardeNoeud {
+  EtatNoeud etat;
+  int32_t avance = avance_autre<MAX>();
+  SauvegardeNoeud() { sauver_noeud(etat); }
+  void restaurer() const {
+    restaurer_noeud(etat);
+    avance_autre<MAX>() = avance;
+  }
+};
+
+// Makes move i of the node's list, keeping the count of quiet positions, the
+// countdown of the promotion extension and the mover's man advance flag,
+// which it returns (0 or 1).
+template <bool MAX>
+int jouer_coup_noeud(int i, const Coup& coup, bool prise) {
+  coups_calmes = prise ? 0 : static_cast<uint8_t>(coups_calmes + 1);
+  prolongation = prolongation == 2 ? 1 : 0;
+  const int avance = avance_pion(coup, camp_du_noeud<MAX>()) ? 1 : 0;
+  avance_au_trait<MAX>() = avance;
+  jouer_coup(i);
+  anticiper_table();
+  return avance;
+}
+
+enum class Elagage { CHERCHER, ELAGUER, EVALUER_NOEUD };
+
+// Forward pruning of the move just made, driven by the material the side that
+// moves at the node has lost since the root (a man 1, a king 3): none with 10
+// pieces or fewer, right after a capture position or without loss; a quiet
+// line longer than half the depth without advanced men is pruned; otherwise
+// the deeper the move and the larger the loss, the sooner it is pruned, and a
+// loss of 4 or more ends the whole node on its static evaluation.
+template <bool MAX>
+Elagage elagage(int p, int avance) {
+  const int perte = MAX ? -bilan_materiel : bilan_materiel;
+  if (pieces_sur_damier() <= 10 || coups_calmes <= 1 || perte <= 0) return Elagage::CHERCHER;
+  if (!avance_camp && !avance_adverse && coups_calmes > profondeur / 2) return Elagage::ELAGUER;
+  const int h = p - prises_chemin[p + 1] - ajustement_racine - avance - prolongation;
+  if (h <= profondeur - 4) return Elagage::CHERCHER;
+  if (perte >= 4) return Elagage::EVALUER_NOEUD;
+  if (perte == 3) return Elagage::ELAGUER;
+  if (perte == 2) return h > profondeur - 2 ? Elagage::ELAGUER : Elagage::CHERCHER;
+  return h > profondeur - 1 ? Elagage::ELAGUER : Elagage::CHERCHER;
+}
+
+// Principal-variation search of a child: the first move with the full window,
+// the others with a null window on the node's own bound, searched again with
+// the rest of the window when they land inside it with a score that is
+// neither won nor lost.
+template <bool MAX>
+int chercher_enfant(int alpha, int beta, int p, bool premier) {
+  const auto enfant = [p](int a, int b) {
+    return MAX ? chercher_min(static_cast<int16_t>(a), static_cast<int16_t>(b), p + 1)
+               : chercher_max(static_cast<int16_t>(a), static_cast<int16_t>(b), p + 1);
+  };
+  if (premier) return enfant(alpha, beta);
+  int s = MAX ? enfant(alpha, alpha + 1) : enfant(beta - 1, beta);
+  if (alpha < s && s < beta && hors_gain_perte(s)) s = MAX ? enfant(s - 1, beta) : enfant(alpha, s + 1);
+  return s;
+}
+
+// A cut-off's bound into the table, decisive when the node's side wins.
+template <bool MAX>
+void stocker_coupure(int p, int s, uint8_t de, uint8_t vers) {
+  constexpr int borne = MAX ? MINORANT_MAX : MAJORANT_MIN, decisif = MAX ? DECISIF_MAX : DECISIF_MIN;
+  if (p > 3 && table_utilisable<MAX>(p))
+    stocker_table(static_cast<int16_t>(s), p, static_cast<uint8_t>(camp_racine + (gagne_au_trait<MAX>(s) ? decisif : borne)), de, vers);
+}
+
+// The node's result into the table once every move was searched, unless the
+// search was stopped or the node lies at or beyond the nominal depth: exact
+// when a move improved on the node's entry bound, else a bound (with a
+// decisive entry first when the node's side loses).
+template <bool MAX>
+void stocker_noeud(int p, int meilleur, int borne_entree, uint8_t de, uint8_t vers) {
+  constexpr int exacte = MAX ? EXACTE_MAX : EXACTE_MIN, decisif = MAX ? DECISIF_MAX : DECISIF_MIN;
+  constexpr int borne = MAX ? MAJORANT_MAX : MINORANT_MIN;
+  if (!table_utilisable<MAX>(p) || arret_recherche || p - prises_chemin[p] - ajustement_racine >= profondeur) return;
+  const int16_t m = static_cast<int16_t>(meilleur);
+  if (mieux<MAX>(meilleur, borne_entree)) {
+    stocker_table(m, p, static_cast<uint8_t>(camp_racine + (gagne_au_trait<MAX>(meilleur) ? decisif : exacte)), de, vers);
+  } else {
+    if (gagne_au_trait<!MAX>(meilleur)) stocker_table(m, p, static_cast<uint8_t>(camp_racine + decisif), de, vers);
+    stocker_table(m, p, static_cast<uint8_t>(camp_racine + borne), de, vers);
+  }
+}
+
+// Every 5001 max nodes: the time check and the clock (not on the opponent's
+// time), then the window's pending events.
+void controle_periodique() {
+  if (++noeuds_controle <= 5000) return;
+  noeuds_controle = 0;
+  if (!reflexion_adverse) {
+    controle_recherche();
+    mettre_pendule(temps_ecoule);
+  }
+  fenetre().traiter_messages();
+}
+
+// Before root move i is searched: its row in the root list, marked as being
+// searched, and the reduction of a move whose previous score lies well below
+// the best found so far (or of every move once the best is well above the
+// root's evaluation and the last score).
+void annoncer_coup_racine(int i, const Coup& c, bool prise, int dernier_score, int meilleur) {
+  fenetre().ligne_racine(i, texte_coup_racine(c, prise, i == 0 ? score_recherche : dernier_score) + " ?<---");
+  const int d = c.score;
+  if (-BORNE_SCORE < d && d < BORNE_SCORE && -BORNE_SCORE <= meilleur && meilleur <= BORNE_SCORE) {
+    ajustement_racine = d < meilleur - 200 ? -1 : 0;
+    if (meilleur > eval_racine + 150 && meilleur > score_recherche + 150 && meilleur > 200) ajustement_racine = -2;
+  }
+}
+
+// After root move i was searched: a repetition of the game's cycle scores 0,
+// and its score orders the root moves of the next iteration.
+void noter_score_racine(int i, const Coup& coup, int& s, int meilleur) {
+  if (-SEUIL_DECISIF < s && s < SEUIL_DECISIF && repetition_racine(coup)) s = 0;
+  racine_score[i] = static_cast<int16_t>(s > meilleur ? s + 2 * i + 200 : s < meilleur ? s - 300 : s - 200);
+}
+
+// The progress display and the root move's row with its score; the depth
+// shown is the next one after the last root move.
+void afficher_coup_racine(int i, int n, const Coup& coup, bool prise, int s, int meilleur) {
+  if (!reflexion_adverse) {
+    const bool dernier = i == n - 1;
+    if (dernier) ++profondeur;
+    afficher_recherche(static_cast<int16_t>(meilleur));
+    if (dernier) --profondeur;
+  }
+  fenetre().ligne_racine(i, texte_coup_racine(coup, prise, s));
+}
+
 }  // namespace
 
 int32_t horloge_secondes() {
@@ -111,7 +346,8 @@ void controle_recherche() {
 
 void noter_variante(const Coup& coup, int p) {
   if (p < 1 || p > MAX_ETAGES) return;
-  std::memcpy(&Variante[p][p], &coup, 4);
+  // From, to, the capture count and the first captured square.
+  std::memcpy(&Variante[p][p], &coup, offsetof(Coup, prises) + 1);
   int j = p + 1;
   for (; j <= MAX_ETAGES && Variante[p + 1][j].de != 0; ++j) Variante[p][j] = Variante[p + 1][j];
   if (j <= MAX_ETAGES + 1) Variante[p][j].de = 0;
@@ -160,50 +396,14 @@ void afficher_recherche(int16_t score) {
 
 int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
   int alpha = alpha_, beta = beta_;
-  int meilleur = -32000;
+  int meilleur = -BORNE_SCORE;
   const int alpha_entree = alpha;
   uint8_t meilleur_de = 0, meilleur_vers = 0;
 
   ++noeuds;
-  if (++noeuds_controle > 5000) {
-    noeuds_controle = 0;
-    if (!reflexion_adverse) {
-      controle_recherche();
-      mettre_pendule(temps_ecoule);
-    }
-    fenetre().traiter_messages();
-  }
-
+  controle_periodique();
   int16_t verdict;
-  if (p >= 2 && connaissance_finale(p, verdict)) return verdict;
-
-  if (table_utilisable_max(p)) {
-    coup_hachage = {0, 0};
-    if (const EntreeHachage* e = sonder_table(p)) {
-      const int s = camp_racine, t = e->type, v = e->score;
-      if (t == s + DECISIF_MAX || t == s + EXACTE_MAX) return e->score;
-      if (t == 1 - s + DECISIF_MIN || t == 1 - s + EXACTE_MIN) return static_cast<int16_t>(-v);
-      if (t == s + MINORANT_MAX) {
-        if (v >= beta) return e->score;
-        coup_hachage = {e->de, e->vers};
-        alpha = v;
-      } else if (t == 1 - s + MAJORANT_MIN) {
-        if (-v >= beta) return static_cast<int16_t>(-v);
-        coup_hachage = {e->de, e->vers};
-        alpha = -v;
-      } else if (t == 1 - s + MINORANT_MIN) {
-        if (-v <= alpha) return static_cast<int16_t>(-v);
-        coup_hachage = {e->de, e->vers};
-        beta = -v;
-      } else if (t == s + MAJORANT_MAX) {
-        if (v <= alpha) return e->score;
-        coup_hachage = {e->de, e->vers};
-        beta = v;
-      }
-    }
-  }
-
-  if (p > 1 && position_apprise(camp_racine, verdict)) return verdict;
+  if (connaissances_noeud<true>(p, alpha, beta, verdict)) return verdict;
   if (p > 32) return evaluer_noeud(alpha, beta);
 
   etage = static_cast<int8_t>(p);
@@ -213,80 +413,48 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
     for (int i = 0; i < n; ++i) {
       racine_depart[i] = l[i].de;
       racine_arrivee[i] = l[i].vers;
-      racine_score[i] = static_cast<int16_t>(alpha > -30000 ? alpha - 500 : -32000);
+      racine_score[i] = static_cast<int16_t>(alpha > -SEUIL_DECISIF ? alpha - 500 : -BORNE_SCORE);
     }
-  if (max_prises == 0 && p - prises_chemin[p] - ajustement_racine - prolongation > profondeur) return evaluer_noeud(alpha, beta);
-  if (n == 0) return static_cast<int16_t>(p - 32000);
+  if (au_dela_profondeur(p)) return evaluer_noeud(alpha, beta);
+  if (n == 0) return perte_en(p);
 
-  const uint8_t prises_noeud = max_prises;
-  prises_chemin[p + 1] = static_cast<uint8_t>(prises_chemin[p] + (prises_noeud > 0 ? 1 : 0));
-  EtatNoeud sauve;
-  sauver_noeud(sauve);
-  const int32_t avance_sauvee = avance_adverse;
+  const uint8_t prises_noeud = prises_du_noeud(p);
+  const SauvegardeNoeud<true> sauve;
   int s = 0;
 
   for (int i = 0; i < n; ++i) {
-    if (p == 1 && !arret_recherche) {
-      const int montre = i == 0 ? score_recherche : s;
-      fenetre().ligne_racine(i, texte_coup_racine(l[i], prises_noeud > 0, montre) + " ?<---");
-      const int d = l[i].score;
-      if (-32000 < d && d < 32000 && -32000 <= meilleur && meilleur <= 32000) {
-        ajustement_racine = d < meilleur - 200 ? -1 : 0;
-        if (meilleur > eval_racine + 150 && meilleur > score_recherche + 150 && meilleur > 200) ajustement_racine = -2;
-      }
-    }
+    if (p == 1 && !arret_recherche) annoncer_coup_racine(i, l[i], prises_noeud > 0, s, meilleur);
     etage = static_cast<int8_t>(p);
     if (arret_recherche) return abandon_recherche ? 0 : evaluer_noeud(alpha, beta);
     if (p == 1) etat_evaluation.piece_coup_racine = Damier[l[i].de];
     if (i > 70) return evaluer_noeud(alpha, beta);
-    coups_calmes = prises_noeud > 0 ? 0 : static_cast<uint8_t>(coups_calmes + 1);
-    prolongation = prolongation == 2 ? 1 : 0;
-    const int avance = avance_pion(l[i], camp_racine) ? 1 : 0;
-    avance_camp = avance;
     const Coup coup = l[i];
-    jouer_coup(i);
-    anticiper_table();
+    const int avance = jouer_coup_noeud<true>(i, coup, prises_noeud > 0);
 
-    if (nb_pieces() > 10 && coups_calmes > 1 && bilan_materiel < 0) {
-      const int h = p - prises_chemin[p + 1] - ajustement_racine - avance - prolongation;
-      bool elaguer;
-      if (!avance_camp && !avance_adverse && coups_calmes > profondeur / 2) elaguer = true;
-      else if (h <= profondeur - 4) elaguer = false;
-      else if (bilan_materiel <= -4) return evaluer_noeud(alpha, beta);
-      else if (bilan_materiel == -3) elaguer = true;
-      else if (bilan_materiel == -2) elaguer = h > profondeur - 2;
-      else elaguer = h > profondeur - 1;
-      if (elaguer) {
-        const int e = evaluer_noeud(alpha, beta);
-        if (i == n - 1) return static_cast<int16_t>(e > meilleur ? e : meilleur);
-        if (e > meilleur) meilleur = e;
-        restaurer_noeud(sauve);
-        avance_adverse = avance_sauvee;
-        continue;
-      }
+    const Elagage elague = elagage<true>(p, avance);
+    if (elague == Elagage::EVALUER_NOEUD) return evaluer_noeud(alpha, beta);
+    if (elague == Elagage::ELAGUER) {
+      // A pruned move takes its static score and never becomes the best move.
+      const int e = evaluer_noeud(alpha, beta);
+      if (i == n - 1) return static_cast<int16_t>(e > meilleur ? e : meilleur);
+      if (e > meilleur) meilleur = e;
+      sauve.restaurer();
+      continue;
     }
 
-    if (pieces_de(camp_adverse) == 0) {
+    if (pieces_du_camp(camp_adverse) == 0) {
       if (p == 1) noter_variante(coup, 1);
-      return static_cast<int16_t>(32000 - p);
+      return gain_en(p);
     }
+    // In game analysis the game's own move is not searched.
     if (mode_analyse && p == 1 && demi_coup < dernier_coup_analyse && demi_coup + 1 < NB_ENTREES_PARTIE &&
-        coup.de == Partie[demi_coup + 1].de && coup.vers == Partie[demi_coup + 1].vers) {
+        coup.de == Partie[demi_coup + 1].de && coup.vers == Partie[demi_coup + 1].vers)
       s = score_coup_partie;
-    } else if (i == 0) {
-      s = chercher_min(static_cast<int16_t>(alpha), static_cast<int16_t>(beta), p + 1);
-    } else {
-      s = chercher_min(static_cast<int16_t>(alpha), static_cast<int16_t>(alpha + 1), p + 1);
-      if (alpha < s && s < beta && -31000 < s && s < 31000)
-        s = chercher_min(static_cast<int16_t>(s - 1), static_cast<int16_t>(beta), p + 1);
-    }
+    else
+      s = chercher_enfant<true>(alpha, beta, p, i == 0);
     suivre_variante = 0;
-    if (p == 1) {
-      if (-30000 < s && s < 30000 && repetition_racine(coup)) s = 0;
-      racine_score[i] = static_cast<int16_t>(s > meilleur ? s + 2 * i + 200 : s < meilleur ? s - 300 : s - 200);
-    }
-    restaurer_noeud(sauve);
-    avance_adverse = avance_sauvee;
+    if (p == 1) noter_score_racine(i, coup, s, meilleur);
+    sauve.restaurer();
 
     if (s > meilleur && !arret_recherche) {
       meilleur = s;
@@ -300,23 +468,13 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
         if (prises_noeud > 0) std::memcpy(&Variante[1][1].nb_prises, &coup.nb_prises, prises_noeud);
       }
     }
-    if (p == 1 && !arret_recherche) {
-      if (!reflexion_adverse) {
-        const bool dernier = i == n - 1;
-        if (dernier) ++profondeur;
-        afficher_recherche(static_cast<int16_t>(meilleur));
-        if (dernier) --profondeur;
-      }
-      fenetre().ligne_racine(i, texte_coup_racine(coup, prises_noeud > 0, s));
-    }
+    if (p == 1 && !arret_recherche) afficher_coup_racine(i, n, coup, prises_noeud > 0, s, meilleur);
     if (s > alpha) {
       if (p == 1) meilleur_racine = static_cast<uint8_t>(i);
-      if (s >= beta && !arret_recherche && s > -30000) {
+      if (s >= beta && !arret_recherche && s > -SEUIL_DECISIF) {
         if (n > 1 && prises_noeud == 0) noter_tueur(coup, static_cast<int16_t>(s), p);
         if (p == 1) max_prises = prises_noeud;
-        else if (table_utilisable_max(p))
-          stocker_table(static_cast<int16_t>(s), p, static_cast<uint8_t>(camp_racine + (s > 30000 ? DECISIF_MAX : MINORANT_MAX)),
-                        meilleur_de, meilleur_vers);
+        else stocker_coupure<true>(p, s, meilleur_de, meilleur_vers);
         return static_cast<int16_t>(s);
       }
       alpha = s;
@@ -326,113 +484,51 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
   }
 
   if (p == 1) max_prises = prises_noeud;
-  if (table_utilisable_max(p) && !arret_recherche && p - prises_chemin[p] - ajustement_racine < profondeur) {
-    const int16_t m = static_cast<int16_t>(meilleur);
-    if (meilleur > alpha_entree) {
-      stocker_table(m, p, static_cast<uint8_t>(camp_racine + (meilleur > 30000 ? DECISIF_MAX : EXACTE_MAX)), meilleur_de, meilleur_vers);
-    } else {
-      if (meilleur < -30000) stocker_table(m, p, static_cast<uint8_t>(camp_racine + DECISIF_MAX), meilleur_de, meilleur_vers);
-      stocker_table(m, p, static_cast<uint8_t>(camp_racine + MAJORANT_MAX), meilleur_de, meilleur_vers);
-    }
-  }
+  stocker_noeud<true>(p, meilleur, alpha_entree, meilleur_de, meilleur_vers);
   return static_cast<int16_t>(meilleur);
 }
 
 int16_t chercher_min(int16_t alpha_, int16_t beta_, int p) {
   int alpha = alpha_, beta = beta_;
-  int meilleur = 32000;
+  int meilleur = BORNE_SCORE;
   const int beta_entree = beta;
   uint8_t meilleur_de = 0, meilleur_vers = 0;
 
   ++noeuds;
-
   int16_t verdict;
-  if (connaissance_finale(p, verdict)) return verdict;
-
-  if (table_utilisable_min(p)) {
-    coup_hachage = {0, 0};
-    if (const EntreeHachage* e = sonder_table(p)) {
-      const int s = camp_racine, t = e->type, v = e->score;
-      if (t == s + DECISIF_MIN || t == s + EXACTE_MIN) return e->score;
-      if (t == 1 - s + DECISIF_MAX || t == 1 - s + EXACTE_MAX) return static_cast<int16_t>(-v);
-      if (t == s + MAJORANT_MIN) {
-        if (v <= alpha) return e->score;
-        coup_hachage = {e->de, e->vers};
-        beta = v;
-      } else if (t == 1 - s + MINORANT_MAX) {
-        if (-v <= alpha) return static_cast<int16_t>(-v);
-        coup_hachage = {e->de, e->vers};
-        beta = -v;
-      } else if (t == s + MINORANT_MIN) {
-        if (v >= beta) return e->score;
-        coup_hachage = {e->de, e->vers};
-        alpha = v;
-      } else if (t == 1 - s + MAJORANT_MAX) {
-        if (-v >= beta) return static_cast<int16_t>(-v);
-        coup_hachage = {e->de, e->vers};
-        alpha = -v;
-      }
-    }
-  }
-
-  if (position_apprise(camp_adverse, verdict)) return static_cast<int16_t>(-verdict);
+  if (connaissances_noeud<false>(p, alpha, beta, verdict)) return verdict;
   if (p > 32) return evaluer_noeud(alpha, beta);
 
   etage = static_cast<int8_t>(p);
   const int n = generer_coups(camp_adverse);
   Coup* const l = liste(p);
-  if (max_prises == 0 && p - prises_chemin[p] - ajustement_racine - prolongation > profondeur) return evaluer_noeud(alpha, beta);
-  if (n == 0) return static_cast<int16_t>(32000 - p);
+  if (au_dela_profondeur(p)) return evaluer_noeud(alpha, beta);
+  if (n == 0) return gain_en(p);
 
-  const uint8_t prises_noeud = max_prises;
-  prises_chemin[p + 1] = static_cast<uint8_t>(prises_chemin[p] + (prises_noeud > 0 ? 1 : 0));
-  EtatNoeud sauve;
-  sauver_noeud(sauve);
-  const int32_t avance_sauvee = avance_camp;
-  int s = 0;
+  const uint8_t prises_noeud = prises_du_noeud(p);
+  const SauvegardeNoeud<false> sauve;
 
   for (int i = 0; i < n; ++i) {
     etage = static_cast<int8_t>(p);
     if (arret_recherche) return abandon_recherche ? 0 : evaluer_noeud(alpha, beta);
     if (i > 70) return evaluer_noeud(alpha, beta);
-    coups_calmes = prises_noeud > 0 ? 0 : static_cast<uint8_t>(coups_calmes + 1);
-    prolongation = prolongation == 2 ? 1 : 0;
-    const int avance = avance_pion(l[i], camp_adverse) ? 1 : 0;
-    avance_adverse = avance;
     const Coup coup = l[i];
-    jouer_coup(i);
-    anticiper_table();
+    const int avance = jouer_coup_noeud<false>(i, coup, prises_noeud > 0);
 
-    if (nb_pieces() > 10 && coups_calmes > 1 && bilan_materiel > 0) {
-      const int h = p - prises_chemin[p + 1] - ajustement_racine - avance - prolongation;
-      bool elaguer;
-      if (!avance_camp && !avance_adverse && coups_calmes > profondeur / 2) elaguer = true;
-      else if (h <= profondeur - 4) elaguer = false;
-      else if (bilan_materiel >= 4) return evaluer_noeud(alpha, beta);
-      else if (bilan_materiel == 3) elaguer = true;
-      else if (bilan_materiel == 2) elaguer = h > profondeur - 2;
-      else elaguer = h > profondeur - 1;
-      if (elaguer) {
-        const int e = evaluer_noeud(alpha, beta);
-        if (i == n - 1) return static_cast<int16_t>(e < meilleur ? e : meilleur);
-        if (e < meilleur) meilleur = e;
-        restaurer_noeud(sauve);
-        avance_camp = avance_sauvee;
-        continue;
-      }
+    const Elagage elague = elagage<false>(p, avance);
+    if (elague == Elagage::EVALUER_NOEUD) return evaluer_noeud(alpha, beta);
+    if (elague == Elagage::ELAGUER) {
+      const int e = evaluer_noeud(alpha, beta);
+      if (i == n - 1) return static_cast<int16_t>(e < meilleur ? e : meilleur);
+      if (e < meilleur) meilleur = e;
+      sauve.restaurer();
+      continue;
     }
 
-    if (pieces_de(camp_racine) == 0) return static_cast<int16_t>(p - 32000);
-    if (i == 0) {
-      s = chercher_max(static_cast<int16_t>(alpha), static_cast<int16_t>(beta), p + 1);
-    } else {
-      s = chercher_max(static_cast<int16_t>(beta - 1), static_cast<int16_t>(beta), p + 1);
-      if (alpha < s && s < beta && -31000 < s && s < 31000)
-        s = chercher_max(static_cast<int16_t>(alpha), static_cast<int16_t>(s + 1), p + 1);
-    }
+    if (pieces_du_camp(camp_racine) == 0) return perte_en(p);
+    const int s = chercher_enfant<false>(alpha, beta, p, i == 0);
     suivre_variante = 0;
-    restaurer_noeud(sauve);
-    avance_camp = avance_sauvee;
+    sauve.restaurer();
 
     if (s < meilleur) {
       meilleur = s;
@@ -441,11 +537,9 @@ int16_t chercher_min(int16_t alpha_, int16_t beta_, int p) {
       noter_variante(coup, p);
     }
     if (s < beta) {
-      if (s <= alpha && s < 30000 && !arret_recherche) {
+      if (s <= alpha && s < SEUIL_DECISIF && !arret_recherche) {
         if (n > 1 && prises_noeud == 0) noter_tueur(coup, static_cast<int16_t>(s), p);
-        if (p > 3 && p - decalage_table < 15)
-          stocker_table(static_cast<int16_t>(s), p, static_cast<uint8_t>(camp_racine + (s < -30000 ? DECISIF_MIN : MAJORANT_MIN)),
-                        meilleur_de, meilleur_vers);
+        stocker_coupure<false>(p, s, meilleur_de, meilleur_vers);
         return static_cast<int16_t>(s);
       }
       beta = s;
@@ -454,14 +548,6 @@ int16_t chercher_min(int16_t alpha_, int16_t beta_, int p) {
     Variante[p + 1][p + 1].de = 0;
   }
 
-  if (table_utilisable_min(p) && !arret_recherche && p - prises_chemin[p] - ajustement_racine < profondeur) {
-    const int16_t m = static_cast<int16_t>(meilleur);
-    if (meilleur < beta_entree) {
-      stocker_table(m, p, static_cast<uint8_t>(camp_racine + (meilleur < -30000 ? DECISIF_MIN : EXACTE_MIN)), meilleur_de, meilleur_vers);
-    } else {
-      if (meilleur > 30000) stocker_table(m, p, static_cast<uint8_t>(camp_racine + DECISIF_MIN), meilleur_de, meilleur_vers);
-      stocker_table(m, p, static_cast<uint8_t>(camp_racine + MINORANT_MIN), meilleur_de, meilleur_vers);
-    }
-  }
+  stocker_noeud<false>(p, meilleur, beta_entree, meilleur_de, meilleur_vers);
   return static_cast<int16_t>(meilleur);
 }

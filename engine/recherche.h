@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/generateur.h"
+#include "engine/scores.h"
 
 inline uint8_t camp_racine, camp_adverse;  // 0 white, 1 black
 inline uint8_t codes_racine[4];            // root man, opponent man, root king, opponent king
@@ -58,9 +59,10 @@ void oublier_recherches();
 // Day of the month x 86400 + seconds of the day, from the system clock.
 int32_t horloge_secondes();
 
-// Chooses the computer's move for camp in the position on the board: 100 when
-// there is no move or a side has no piece, 254 for a single legal move (entry 0
-// of the list of ply 1), otherwise the index of the move in the list of ply 1.
+// Chooses the computer's move for camp in the position on the board: AUCUN_COUP
+// when there is no move or a side has no piece, COUP_UNIQUE for a single legal
+// move (entry 0 of the list of ply 1), otherwise the index of the move in the
+// list of ply 1.
 uint8_t reflechir(int camp);
 
 // Sets the root side for the make-move's material count.

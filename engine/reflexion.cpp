@@ -16,6 +16,11 @@
 
 namespace {
 
+// Half the width of the aspiration window around the last iteration's score.
+constexpr int DEMI_FENETRE = 250;
+// The budget, in seconds, of a search that only its stop flag or its depth ends.
+constexpr int32_t BUDGET_ILLIMITE = 3200000;
+
 int32_t pendule_de(int camp) { return camp == 0 ? pendule_blanc : pendule_noir; }
 
 void budget_temps() {
@@ -33,7 +38,7 @@ void budget_temps() {
   if (t / 10 < temps_cible) temps_cible = t / 10;
   temps_max = 5 * temps_cible;
   temps_limite = n < 100 ? temps_niveau_max : (n + 1) * temps_niveau_max / 100;
-  if (t == 32000 || reflexion_adverse) temps_cible = temps_max = 3200000;
+  if (t == TEMPS_ILLIMITE || reflexion_adverse) temps_cible = temps_max = BUDGET_ILLIMITE;
 }
 
 // A legal book move for the side, chosen at random among the candidates, or -1.
@@ -76,7 +81,7 @@ void oublier_recherches() {
 }
 
 uint8_t reflechir(int camp) {
-  int alpha = -32000, beta = 32000;
+  int alpha = -BORNE_SCORE, beta = BORNE_SCORE;
   bool recherche_a_refaire = false;
   Damier[0] = BORD;
   preparer_listes();
@@ -96,10 +101,10 @@ uint8_t reflechir(int camp) {
   compter_pieces();
   fixer_camp_racine(camp);  // the evaluation's tables are chosen for the root side
   preparer_evaluation();
-  if (nb_par_code[1] + nb_par_code[2] == 0 || nb_par_code[3] + nb_par_code[4] == 0) return 100;
+  if (pieces_du_camp(0) == 0 || pieces_du_camp(1) == 0) return AUCUN_COUP;
 
   std::memset(nb_coups + 1, 0, sizeof nb_coups - sizeof nb_coups[0]);
-  std::memset(chemin_prises + 1, 0, 14);
+  std::memset(chemin_prises + 1, 0, sizeof chemin_prises - 1);
   std::memset(prises_chemin + 1, 0, sizeof prises_chemin - 1);
   fixer_camp_racine(camp);
   arret_recherche = 0;
@@ -113,13 +118,13 @@ uint8_t reflechir(int camp) {
   etat_evaluation.ecart_tempo = calculer_tempo(camp);
   calculer_zones(camp);
   bilan_materiel = 0;
-  eval_racine = evaluer(camp, -32000, 32000);
+  eval_racine = evaluer(camp, -BORNE_SCORE, BORNE_SCORE);
 
   const int n_racine = generer_coups(camp);
-  if (n_racine == 0) return 100;
+  if (n_racine == 0) return AUCUN_COUP;
   if (n_racine == 1 && !(mode_analyse && demi_coup == dernier_coup_analyse)) {
-    if (mode_analyse) score_recherche = 32001;
-    if (!reflexion_adverse) return 254;
+    if (mode_analyse) score_recherche = SCORE_COUP_UNIQUE;
+    if (!reflexion_adverse) return COUP_UNIQUE;
   }
   const int livre = coup_de_bibliotheque(n_racine);
   if (livre >= 0) return static_cast<uint8_t>(livre);
@@ -154,25 +159,25 @@ uint8_t reflechir(int camp) {
     if (recherche_a_refaire && (s <= alpha || s >= beta)) {
       instabilite = 1;
       recherche_a_refaire = false;
-      alpha = -32000;
-      beta = 32000;
+      alpha = -BORNE_SCORE;
+      beta = BORNE_SCORE;
     } else if (alpha < s && s < beta) {
       instabilite = 0;
       recherche_a_refaire = false;
-      if (s > -31000) alpha = s - 250;
-      if (s < 31000) beta = s + 250;
+      if (s > -SCORE_GAGNE) alpha = s - DEMI_FENETRE;
+      if (s < SCORE_GAGNE) beta = s + DEMI_FENETRE;
     } else if (s <= alpha) {
       --profondeur;
-      instabilite = s > -30000 ? instabilite + 1 : 0;
+      instabilite = s > -SEUIL_DECISIF ? instabilite + 1 : 0;
       recherche_a_refaire = true;
-      alpha = -32000;
-      beta = s + 250;
+      alpha = -BORNE_SCORE;
+      beta = s + DEMI_FENETRE;
     } else {
       --profondeur;
-      instabilite = s < 30000 ? instabilite + 1 : 0;
+      instabilite = s < SEUIL_DECISIF ? instabilite + 1 : 0;
       recherche_a_refaire = true;
-      alpha = s - 250;
-      beta = 32000;
+      alpha = s - DEMI_FENETRE;
+      beta = BORNE_SCORE;
     }
 
     if (arret_recherche) {
@@ -187,8 +192,8 @@ uint8_t reflechir(int camp) {
 
     const bool temps_passe = !reflexion_adverse && temps_ecoule - temps_utilise > temps_cible && instabilite != 1 && profondeur > 5;
     const bool niveau_fixe = !reflexion_adverse && profondeur >= 2 && profondeur <= 6 && temps_niveau == profondeur - 1;
-    const bool gain = !reflexion_adverse && s > 30000 && instabilite != 1;
-    const bool analyse_perdue = mode_analyse && s < -30000 && instabilite != 1;
+    const bool gain = !reflexion_adverse && est_gain(s) && instabilite != 1;
+    const bool analyse_perdue = mode_analyse && est_perte(s) && instabilite != 1;
     if (temps_passe || arret_recherche || niveau_fixe || gain || analyse_perdue) {
       if (!reflexion_adverse) temps_utilise = temps_ecoule;
       if (arret_recherche && !temps_passe && abandon_recherche) {

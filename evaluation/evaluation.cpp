@@ -64,20 +64,20 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
   const int T0 = parametres.seuil_phase[0], T1 = parametres.seuil_phase[1], T2 = parametres.seuil_phase[2];
   const bool impair = (etage & 1) != 0;
 
-  // 1-2. Material, with a king worth more as the board empties.
+  // Material, with a king worth more as the board empties.
   const int base = N > T0 ? 260 : N > T1 ? 290 : N > T2 ? 310 : 330;
   e.valeur_dame = 2 * base + (db + dn == 1 ? 30 : 0);
   int M = static_cast<int16_t>(200 * (pb - pn) + e.valeur_dame * (db - dn));
   if (camp == 1) M = -M;
   if constexpr (DETAIL) { d->valeur_dame = e.valeur_dame; d->materiel = M; }
 
-  // 3. Material alone far outside the window.
+  // Lazy exit: material alone lies far outside the window.
   if ((impair && M <= alpha - 185) || (!impair && M >= beta + 185)) {
     if constexpr (DETAIL) { d->sortie_paresseuse = true; d->resultat = M; }
     return static_cast<int16_t>(M);
   }
 
-  // 4-5. Runaway men; table and tempo sums. The pattern terms share one view
+  // Runaway men; the table and tempo sums. The pattern terms share one view
   // of the board, their results turned to camp's side here.
   const Vue vue = vue_damier();
   const Vue tournee = tourner(vue);
@@ -93,7 +93,7 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
     d->tempo = e.ecart_tempo * W;
   }
 
-  // 6. Centre and balance of the own wings.
+  // Centre and balance of the own wings.
   const uint8_t* zc = e.zones_camp();
   const uint8_t* za = e.zones_adverse();
   if (N > T2) {
@@ -102,7 +102,7 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
     P = borner(P, 45);
     if constexpr (DETAIL) d->zones_centre = z;
   }
-  // 7. Own wings against the enemy men that came in, far wings against their defenders.
+  // Own wings against the enemy men that came in, far wings against their defenders.
   if (N > T0) {
     int a = 0;
     if (zc[1] < za[4]) a += 15 * (zc[1] - za[4]);
@@ -112,7 +112,8 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
     P += a;
     if constexpr (DETAIL) d->ailes = a;
   }
-  // 8-9.
+  // The terms so far clamped, then the outposts while more than 14 pieces
+  // remain, clamped again.
   P = borner(P, 85);
   if (N > 14) {
     const int o = evaluer_avant_postes(camp);
@@ -121,7 +122,7 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
   }
   P = borner(P, 110);
 
-  // 10-11. The shot catalogue, only without kings, replaces formations and safety.
+  // The shot catalogue, only without kings, replaces formations and safety.
   int E = 0;
   if (db == 0 && dn == 0) {
     E = cote * evaluer_motifs_vue(vue, tournee, blanc_trait);
@@ -140,7 +141,7 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
     }
   }
 
-  // 12. The piece that just moved can be taken: good for whoever moves next.
+  // The piece that just moved can be taken: good for whoever moves next.
   // Codes two apart are a man and an enemy man or a king and an enemy king;
   // an empty square beside a white king (2 - 0) is no attacker.
   if (etage > 2 && Damier[e.case_arrivee] != VIDE) {
@@ -157,7 +158,10 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
     }
   }
 
-  // 13-17.
+  // The positional part clamped, then the terms left out of the clamps: runaway
+  // men, the tempo of a man and two kings against a man and a king, the shot
+  // catalogue and, in the ending, a bonus for the lines that began with a man
+  // move of the root side.
   P = borner(P, 170);
   P += v;
   if (pb == 1 && pn == 1 && ((db == 2 && dn == 1) || (db == 1 && dn == 2))) {
@@ -173,10 +177,10 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
     if constexpr (DETAIL) d->coup_racine = r;
   }
 
-  // 18-20. Drawish endings with kings on both sides.
+  // Drawish endings with kings on both sides.
   int S = P + M;
   if constexpr (DETAIL) { d->positionnel = P; d->avant_reduction = S; }
-  if (-31000 < S && S < 31000 && N <= 5 && db >= 1 && dn >= 1) {
+  if (hors_gain_perte(S) && N <= 5 && db >= 1 && dn >= 1) {
     const int q = diviseur_finale(pb, db, pn, dn);
     S /= q;
     if constexpr (DETAIL) d->diviseur = q;
@@ -264,5 +268,5 @@ int16_t evaluer_position(int camp) {
   e.somme_cases = calculer_somme_cases(camp);
   e.ecart_tempo = calculer_tempo(camp);
   calculer_zones(camp);
-  return evaluer(camp, -32000, 32000);
+  return evaluer(camp, -BORNE_SCORE, BORNE_SCORE);
 }

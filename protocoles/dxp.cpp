@@ -94,7 +94,7 @@ bool lire_message_dxp(const std::string& t, MessageDxp& m, std::string& erreur) 
           case 'Z': x = DAME_NOIRE; ++noirs; break;
           default: return champ("square in the position");
         }
-        if ((x == PION_BLANC && s <= 5) || (x == PION_NOIR && s >= 46)) return champ("man on its promotion row");
+        if (sur_rangee_promotion(x, s)) return champ("man on its promotion row");
       }
       if (blancs > 20 || noirs > 20) return champ("position (more than 20 pieces a side)");
       return true;

@@ -130,7 +130,7 @@ bool lire_position_hub(const std::string& texte, PlateauMatch& p, std::string& e
       case 'B': r.cases[s] = DAME_NOIRE; ++noirs; break;
       default: erreur = "bad square " + std::to_string(s) + " in the position"; return false;
     }
-    if ((r.cases[s] == PION_BLANC && s <= 5) || (r.cases[s] == PION_NOIR && s >= 46)) {
+    if (sur_rangee_promotion(r.cases[s], s)) {
       erreur = "a man on its promotion row at square " + std::to_string(s);
       return false;
     }

@@ -153,8 +153,8 @@ ResultatRecherche SessionMoteur::chercher(FenetreSession& f) {
   const int32_t limite_avant = profondeur_limite, niveau_avant = temps_niveau, niveau_max_avant = temps_niveau_max;
   bibliotheques_actives = livres && depart_normal_ ? 1 : 0;
   profondeur_limite = f.limites.profondeur > 0 ? std::min(f.limites.profondeur, 30) : 30;
-  temps_niveau = 32000;  // no clock of its own: the window's limits stop it
-  temps_niveau_max = 32000;
+  temps_niveau = TEMPS_ILLIMITE;  // no clock of its own: the window's limits stop it
+  temps_niveau_max = TEMPS_ILLIMITE;
   pendule_blanc = pendule_noir = 0;
   arret_recherche = abandon_recherche = 0;
   reflexion_adverse = 0;
@@ -162,17 +162,17 @@ ResultatRecherche SessionMoteur::chercher(FenetreSession& f) {
   const int code = reflechir(trait);
   r.secondes = f.ecoule();
   r.noeuds = noeuds;
-  r.profondeur = code == 254 ? 0 : profondeur;
-  if (code != 100) {
+  r.profondeur = code == COUP_UNIQUE ? 0 : profondeur;
+  if (code != AUCUN_COUP) {
     r.trouve = true;
-    r.coup = coup_match(liste(1)[code == 254 ? 0 : code]);
+    r.coup = coup_match(liste(1)[code == COUP_UNIQUE ? 0 : code]);
     // Whatever happens inside, never hand out a move the rules do not allow.
     const std::vector<CoupMatch> legaux = coups_legaux_match(position_);
     if (std::find(legaux.begin(), legaux.end(), r.coup) == legaux.end()) {
       if (legaux.empty()) r.trouve = false;
       else r.coup = legaux.front();
     }
-    r.score = code == 254 ? 0 : score_recherche / 2;
+    r.score = code == COUP_UNIQUE ? 0 : score_recherche / 2;
     const std::vector<CoupMatch> v = variante_legale(position_, 2);
     if (v.size() == 2 && v[0] == r.coup) {
       r.a_ponder = true;

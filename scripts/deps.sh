@@ -6,6 +6,8 @@ set -euo pipefail
 paquets=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
          clang libclang-rt-14-dev
          qt6-base-dev qt6-multimedia-dev fonts-dejavu-core xvfb xauth imagemagick poppler-utils)
+# Sembrit's tests: archives of other tools, the desktop's MIME database and entry checker.
+paquets+=(zip unzip shared-mime-info desktop-file-utils)
 manquants=()
 for p in "${paquets[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")

@@ -185,7 +185,7 @@ TEST(EtatEvaluation, SommesTenuesCoupApresCoup) {
       jouer_coup(i);
       ASSERT_EQ(etat_evaluation.case_arrivee, c.vers);
       const uint8_t piece = avant.damier[c.de];
-      const bool promotion = (piece == PION_BLANC && c.vers <= 5) || (piece == PION_NOIR && c.vers >= 46);
+      const bool promotion = sur_rangee_promotion(piece, c.vers);
       promu = promu || promotion;
       promotions += promotion;
       // Tempo, zones and centre keep a crowned man's last contribution, so

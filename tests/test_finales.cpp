@@ -61,7 +61,7 @@ void placements(int t, const std::function<void(const uint8_t*)>& f) {
     const bool meme = k > 0 && codes[k] == codes[k - 1];
     for (int s = meme ? depuis + 1 : 1; s <= 50; ++s) {
       if (cadre[s] != VIDE) continue;
-      if ((codes[k] == PION_BLANC && s <= 5) || (codes[k] == PION_NOIR && s >= 46)) continue;
+      if (sur_rangee_promotion(codes[k], s)) continue;
       cadre[s] = codes[k];
       poser_piece(k + 1, s);
       cadre[s] = VIDE;
@@ -373,10 +373,7 @@ TEST_F(Finales, DameContrePions) {
 namespace {
 bool perd(int camp, int n, int p);
 
-bool adversaire_sans_piece(int camp) {
-  return camp == 0 ? nb_par_code[PION_NOIR] + nb_par_code[DAME_NOIRE] == 0
-                   : nb_par_code[PION_BLANC] + nb_par_code[DAME_BLANCHE] == 0;
-}
+bool adversaire_sans_piece(int camp) { return pieces_du_camp(1 - camp) == 0; }
 
 bool gagne(int camp, int n, int p) {
   if (n < 1) return false;

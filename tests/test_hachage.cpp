@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -222,6 +223,13 @@ TEST_F(Hachage, RegleDeRemplacement) {
   }
 }
 
+TEST(TypesEntree, ExactsEtDecisifs) {
+  for (int t = 0; t < 256; ++t) {
+    EXPECT_EQ(type_exact(t), t == 1 || t == 2 || t == 51 || t == 52) << t;
+    EXPECT_EQ(type_decisif(t), t >= 100) << t;
+  }
+}
+
 TEST_F(Hachage, RienNEstStockeAvecTroisPiecesOuUnAgeTropGrand) {
   poser("W:W31,K46:BK5");
   calculer_cles();
@@ -300,10 +308,11 @@ void limiter_memoire() {
 }
 
 // A 31 MB table out of reach; what the program writes on its standard output
-// goes to the error stream the test reads.
-void allouer_sans_memoire() {
+// goes to the error stream the test reads, unless only that stream is asked for.
+void allouer_sans_memoire(bool sortie_vers_erreurs = true) {
   limiter_memoire();
-  dup2(2, 1);
+  if (sortie_vers_erreurs) dup2(2, 1);
+  else static_cast<void>(std::freopen("/dev/null", "w", stdout));
   taille_table = 2000;
   allouer_tables();
 }
@@ -326,5 +335,7 @@ TEST(HachageDeathTest, AllocationImpossible) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(allouer_sans_memoire(), ::testing::ExitedWithCode(1), "Erreur allocation Hash tables");
   EXPECT_EXIT(redimensionner_sans_memoire(), ::testing::ExitedWithCode(0), "");
+  // The message also reaches the error stream, whatever becomes of the output.
+  EXPECT_EXIT(allouer_sans_memoire(false), ::testing::ExitedWithCode(1), "Erreur allocation Hash tables");
 }
 #endif

@@ -49,3 +49,22 @@ TEST(Plateau, PositionDeDepart) {
   EXPECT_EQ(nb_par_code[PION_NOIR], 20);
   EXPECT_EQ(trait, 0);
 }
+
+TEST(Plateau, RangeeDePromotion) {
+  for (int s = 1; s <= 50; ++s) {
+    EXPECT_EQ(sur_rangee_promotion(PION_BLANC, s), s <= 5) << s;
+    EXPECT_EQ(sur_rangee_promotion(PION_NOIR, s), s >= 46) << s;
+    for (uint8_t code : {VIDE, DAME_BLANCHE, DAME_NOIRE}) EXPECT_FALSE(sur_rangee_promotion(code, s)) << s;
+  }
+}
+
+TEST(Plateau, PiecesParCamp) {
+  position_depart();
+  Damier[31] = DAME_BLANCHE;
+  Damier[1] = VIDE;
+  Damier[2] = DAME_NOIRE;
+  compter_pieces();
+  EXPECT_EQ(pieces_du_camp(0), 20);
+  EXPECT_EQ(pieces_du_camp(1), 19);
+  EXPECT_EQ(pieces_sur_damier(), 39);
+}

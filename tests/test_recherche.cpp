@@ -55,6 +55,23 @@ class Recherche : public ::testing::Test {
   }
 };
 
+TEST(Scores, ValeursEtPredicats) {
+  EXPECT_EQ(gain_en(1), 31999);
+  EXPECT_EQ(perte_en(3), -31997);
+  const struct {
+    int s;
+    bool gain, perte, hors_gain_perte;
+  } cas[] = {{30001, true, false, true},   {30000, false, false, true}, {-30000, false, false, true},
+             {-30001, false, true, true},  {30999, true, false, true},  {31000, true, false, false},
+             {-31000, false, true, false}, {0, false, false, true}};
+  for (const auto& c : cas) {
+    EXPECT_EQ(est_gain(c.s), c.gain) << c.s;
+    EXPECT_EQ(est_perte(c.s), c.perte) << c.s;
+    EXPECT_EQ(est_decisif(c.s), c.gain || c.perte) << c.s;
+    EXPECT_EQ(hors_gain_perte(c.s), c.hors_gain_perte) << c.s;
+  }
+}
+
 TEST_F(Recherche, SansCoupOuSansPieceRend100) {
   for (const char* fen : {"W:W6:B1", "W:W31-50:B", "B:W31-50:B"}) {
     partie_depuis(fen);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
 
 #include "board/fichiers.h"
@@ -16,8 +18,11 @@ int main(int argc, char** argv) {
   // program folder, so that the games they save and the "last50.dam" they
   // leave at quit never reach the build's program folder.
   namespace fs = std::filesystem;
-  const fs::path dossier = fs::temp_directory_path() / ("velunor_gui_" + std::to_string(::getpid()));
-  fs::create_directories(dossier);
+  // A fresh folder each run: a test process that died earlier may have left
+  // its folder behind, and process numbers come round again.
+  std::string modele = (fs::temp_directory_path() / "velunor_gui_XXXXXX").string();
+  if (::mkdtemp(modele.data()) == nullptr) return 1;
+  const fs::path dossier = modele;
   for (const auto& e : fs::directory_iterator(VELUNOR_PROGRAM_DIR)) {
     const std::string nom = e.path().filename().string();
     if (nom != "last50.dam" && nom != "Sauve") fs::create_symlink(e.path(), dossier / nom);

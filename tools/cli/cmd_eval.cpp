@@ -42,7 +42,7 @@ int cmd_eval(const Arguments& arguments) {
   int16_t score[2];
   for (int camp = 0; camp < 2; ++camp) {
     score[camp] = evaluer_position(camp);  // sums for this side, ply 2
-    evaluer_detail(camp, -32000, 32000, d[camp]);
+    evaluer_detail(camp, -BORNE_SCORE, BORNE_SCORE, d[camp]);
   }
   auto ligne = [&](const char* nom, auto champ) {
     std::printf("%-22s %7d %7d\n", nom, static_cast<int>(d[0].*champ), static_cast<int>(d[1].*champ));

@@ -109,8 +109,8 @@ void appliquer(const Reglage& r, FenetreConsole& f) {
     temps_niveau = static_cast<int32_t>(r.niveau);
     temps_niveau_max = static_cast<int32_t>(r.niveau_max > 0 ? r.niveau_max : r.niveau + 18);
   } else {
-    temps_niveau = 32000;  // the command line's own limits below
-    temps_niveau_max = 32000;
+    temps_niveau = TEMPS_ILLIMITE;  // the command line's own limits below
+    temps_niveau_max = TEMPS_ILLIMITE;
   }
   f.limite_ms = static_cast<long>(r.secondes * 1000);
   f.debut = horloge::now();
@@ -120,8 +120,8 @@ void appliquer(const Reglage& r, FenetreConsole& f) {
 // Runs the driver; the chosen move (copied), or false when there is none.
 bool choisir(Coup& coup, int& code) {
   code = reflechir(trait);
-  if (code == 100) return false;
-  coup = liste(1)[code == 254 ? 0 : code];
+  if (code == AUCUN_COUP) return false;
+  coup = liste(1)[code == COUP_UNIQUE ? 0 : code];
   return true;
 }
 
@@ -151,7 +151,7 @@ int cmd_search(const Arguments& arguments) {
     return 0;
   }
   std::printf("nodes %u\nseconds %.3f\n", noeuds, s);
-  std::printf("%s %d\n", notation(c).c_str(), code == 254 ? 0 : score_recherche / 2);
+  std::printf("%s %d\n", notation(c).c_str(), code == COUP_UNIQUE ? 0 : score_recherche / 2);
   return 0;
 }
 
@@ -182,7 +182,7 @@ int cmd_play(const Arguments& arguments) {
     if (trait == 0) partie += std::to_string(demi_coup / 2 + 1) + ". ";
     partie += notation(c) + " ";
     std::printf("%3d. %s %s %d\n", demi_coup / 2 + 1, trait == 0 ? "white" : "black", notation(c).c_str(),
-                code == 254 ? 0 : score_recherche / 2);
+                code == COUP_UNIQUE ? 0 : score_recherche / 2);
     std::fflush(stdout);  // each move reaches a file or a pipe as it is played
     jouer_et_noter(c.de, c.vers, c.prises, c.nb_prises);
   }

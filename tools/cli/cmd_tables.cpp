@@ -43,7 +43,7 @@ int cmd_probe(const Arguments& arguments) {
       // The byte itself, for the side to move.
       fixer_camp_racine(camp);
       const int16_t s1 = lire_base(t, 1);
-      const int8_t v = static_cast<int8_t>(s1 == 0 ? 0 : s1 > 0 ? 32000 - 1 - s1 : -32000 + 1 - s1);
+      const int8_t v = static_cast<int8_t>(s1 == 0 ? 0 : s1 > 0 ? BORNE_SCORE - 1 - s1 : -BORNE_SCORE + 1 - s1);
       std::printf("byte %d: %s\n", v, resultat_octet(v).c_str());
       fixer_camp_racine(p % 2 == 1 ? camp : 1 - camp);
     }
@@ -62,7 +62,7 @@ int cmd_probe(const Arguments& arguments) {
     else if (nb_par_code[DAME_NOIRE] > 0 && nb_par_code[DAME_BLANCHE] == 0 && blancs < 7) r = dame_contre_pions(blancs, 1);
     if (r != 0) {
       std::printf("kings against men: %s wins\n", r > 0 ? "white" : "black");
-      score = static_cast<int16_t>((r > 0) == (camp_racine == 0) ? 31001 : -31001);
+      score = static_cast<int16_t>((r > 0) == (camp_racine == 0) ? SCORE_DAMES_CONTRE_PIONS : -SCORE_DAMES_CONTRE_PIONS);
       verdict = true;
     }
   }

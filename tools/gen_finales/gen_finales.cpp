@@ -97,7 +97,7 @@ bool successeur(const Pieces& p, const Coup& c, Groupes& g) {
     if (prise) continue;
     if (s == c.de) {
       s = c.vers;
-      if (code == PION_BLANC && s <= 5) {
+      if (sur_rangee_promotion(code, s)) {
         code = DAME_BLANCHE;
         promotion = true;
       }
