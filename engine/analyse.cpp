@@ -8,6 +8,7 @@
 #include "board/plateau.h"
 #include "engine/generateur.h"
 #include "engine/recherche.h"
+#include "engine/scores.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ int analyser_partie(SuiviAnalyse& suivi) {
   const bool blancs_vides = nb_par_code[PION_BLANC] + nb_par_code[DAME_BLANCHE] == 0;
   if (blancs_vides || nb_par_code[PION_NOIR] + nb_par_code[DAME_NOIRE] == 0) {
     trait = static_cast<uint8_t>(1 - trait);
-    score_recherche = static_cast<int16_t>(blancs_vides == (trait == 0) ? 32000 : -32000);
+    score_recherche = static_cast<int16_t>(blancs_vides == (trait == 0) ? BORNE_SCORE : -BORNE_SCORE);
     --demi_coup;
     poser_entree(demi_coup);
     suivi.position();
@@ -157,6 +158,9 @@ int analyser_partie(SuiviAnalyse& suivi) {
   trait = trait_analyse;
   pendule_blanc = pendule_noir = 0;
   reflechir(trait);
+  // A dropped search (a handler that changes the game, or closing) ends the
+  // analysis, and gives no line.
+  if (abandon_recherche) mode_analyse = 0;
   abandon_recherche = 0;
 
   int analysees = 0;
@@ -171,13 +175,12 @@ int analyser_partie(SuiviAnalyse& suivi) {
     const int b = reflechir(trait);
     int s = score_recherche;
     if (abandon_recherche) {
-      // The search was dropped (the program is closing): no line from it.
       abandon_recherche = 0;
       break;
     }
     // No move: the position is lost for its side to move.
-    if (b == 100) s = 1 - 32000;
-    if (s == 32001) s = -g;  // a single legal move keeps the played move's value
+    if (b == AUCUN_COUP) s = perte_en(1);
+    if (s == SCORE_COUP_UNIQUE) s = -g;  // a single legal move keeps the played move's value
     if (k == dernier_coup_analyse) g = 0;
     // The next position's "score after the game's move", and the game move's
     // score in the next search, are this score, never the single-move marker.
@@ -186,7 +189,7 @@ int analyser_partie(SuiviAnalyse& suivi) {
     int de, vers;
     coup_suivant(demi_coup, de, vers);
     int bd = de, bv = vers;
-    if (b != 254 && b < nb_coups[1] && liste(1)[b].de != 0 && liste(1)[b].vers != 0) {
+    if (b != COUP_UNIQUE && b < nb_coups[1] && liste(1)[b].de != 0 && liste(1)[b].vers != 0) {
       bd = liste(1)[b].de;
       bv = liste(1)[b].vers;
     }

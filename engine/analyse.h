@@ -62,7 +62,8 @@ int camp_entree(int n);
 // entry demi_coup back to entry 0, with the levels in force (temps_niveau);
 // the window's stop flags reach it through the search: arret_recherche ends
 // the current position's search ("Suivant"), mode_analyse = 0 ends the
-// analysis after it ("Fin analyse"). Returns the positions analysed. The board
+// analysis after it ("Fin analyse"), abandon_recherche ends it at once without
+// that position's line. Returns the positions analysed. The board
 // ends on the entry demi_coup where the analysis stopped. Nothing happens when
 // demi_coup is 0.
 int analyser_partie(SuiviAnalyse& suivi);

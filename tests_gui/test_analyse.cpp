@@ -121,6 +121,22 @@ TEST(Analyse, SuivantEtFinAnalyseAgissentVite) {
   EXPECT_TRUE(g.f->Learn->isVisible());
 }
 
+TEST(Analyse, ReculerPendantUneAnalyseLaTermine) {
+  PartieGui g;
+  partie_avec_bevue(g);
+  g.declencher("N7longlong1");
+  QElapsedTimer t;
+  t.start();
+  plus_tard(300, [&] { QTest::mouseClick(g.f->SpeedButton1, Qt::LeftButton); });
+  g.declencher("Dbuteruneanalyse1");
+  g.calme();
+  EXPECT_LT(t.elapsed(), 4000);
+  EXPECT_EQ(mode_analyse, 0);
+  EXPECT_EQ(g.f->ListBox6->count(), 0);
+  EXPECT_EQ(demi_coup, 3);  // the analysis left the board on its first position, then one back
+  EXPECT_EQ(std::memcmp(damier_sauve + 1, Partie[3].damier + 1, 50), 0);
+}
+
 TEST(Analyse, FermerPendantUneAnalyse) {
   PartieGui g;
   partie_avec_bevue(g);

@@ -20,6 +20,7 @@
 #include "engine/analyse.h"
 #include "engine/apprises.h"
 #include "engine/recherche.h"
+#include "engine/scores.h"
 #include "window/etat_fenetre.h"
 #include "window/tform1.h"
 
@@ -49,7 +50,7 @@ void GrapheAnalyse::vider() {
 
 void GrapheAnalyse::ajouter(int n, int s, int camp, bool marque) {
   const int blanc = camp == 0 ? s : -s;
-  const bool decisif = std::abs(blanc) > 30000;
+  const bool decisif = est_decisif(blanc);
   const double pions = decisif ? (blanc > 0 ? BORNE_PIONS : -BORNE_PIONS)
                                : std::clamp(blanc / 200.0, -BORNE_PIONS, BORNE_PIONS);
   points_.push_back({n, pions, decisif, marque});
