@@ -56,8 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (de < 1 || de > 50 || vers < 1 || vers > 50) std::abort();
   }
 
-  // A library change writes both active books to disk: one input in sixteen.
-  if (size % 16 != 0) return 0;
+  // A library change writes both active books to disk and waits for the
+  // disk: the first input, then one in 200.
+  static long essais = 0;
+  if (essais++ % 200 != 0) return 0;
   const std::vector<std::string> lu = livre_blancs;
   repertoire_programme = dossier.string();
   ecrire(dossier / "Parametres" / "N.ovv", data, size);
