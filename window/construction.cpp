@@ -178,6 +178,7 @@ void TForm1::construire() {
   Nulrefus->hide();
 
   construire_panneaux();
+  construire_etude();
   construire_problemes();
   construire_liste_textes();
   construire_nouvelle_partie();

@@ -30,6 +30,8 @@ bool suit_chemin(int n, int etapes) {
 void TForm1::clic(int x, int y) {
   if (!boucle_lancee_) return;
   if (ordinateur_joue && etat_match != 0) return;
+  Learn->hide();
+  if (en_analyse_) return;  // the board belongs to the analysis until it ends
   if (ordinateur_joue && !coche(Item::Arretrflexionparclicsouris1)) return;
   clic_x = x - 9;  // the board's own pixels: its corner is at (9, 9)
   clic_y = y - 9;

@@ -19,7 +19,9 @@
   X(N550coupsen1h1) X(N650coupsen2h1) X(N7longlong1) X(N8Autre1)                                               \
   X(Ouvertures1) X(Bibliothquesactives1)                                                                       \
   X(Changerlesparamtres1) X(Sauverlesparamtres1) X(Chargerdesparamtres1)                                       \
-  X(Analyse2) X(Dbuteruneanalyse1)                                                                             \
+  X(Ouverturespourlesblancs1) X(Ouverturespourlesnoirs1) X(Changerbibliothqueouvertures1)                      \
+  X(Analyse2) X(Dbuteruneanalyse1) X(Arrtercettephase1) X(Terminerlanalyse1)                                  \
+  X(Apprentissage1) X(Lancerunesession1) X(Arrterlasession1) X(Chargerdesleons1)                              \
   X(Options1) X(Numroterlescase1) X(Pause1) X(Pause2) X(Horlogeszro1) X(Rflexionsurtempsadverse1)              \
   X(Arretrflexionparclicsouris1) X(Indicationdesmouvements1) X(Dcomposerlesprises1) X(Sons1) X(Bipchaquecoup2) \
   X(Commentaires1) X(Jeuenaveugle1)                                                                            \

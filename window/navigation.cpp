@@ -156,7 +156,10 @@ void TForm1::fin_de_partie(int type) {
                  Item::Reveniraudbut1, Item::Allerlafin1, Item::Arretrflexionparclicsouris1})
     activer(i, true);
   Probleme->setEnabled(true);
-  if (coche(Item::Ordinateurcontreordinateur1) && !session_apprentissage) cocher(Item::Ordinateurcontreordinateur1, false);
+  if (coche(Item::Ordinateurcontreordinateur1)) {
+    if (session_apprentissage) Analyser();
+    else cocher(Item::Ordinateurcontreordinateur1, false);
+  }
   resultat = etat;
 }
 

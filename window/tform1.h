@@ -18,6 +18,8 @@
 //   problemes.cpp           lessons, exercises and problems, and the window of their texts
 //   texte_pdn.cpp           games as text and as PDN: export, import and the list of a file's games
 //   impression.cpp          printing the game
+//   analyse.cpp             game analysis, its window and graph, learning positions and sessions, lessons
+//   ouvertures.cpp          the opening book editors and the libraries
 #pragma once
 #include <QAbstractButton>
 #include <QDialog>
@@ -47,6 +49,8 @@
 #include "window/items_menu.h"
 
 class TForm1;
+class TForm4;
+class TFormOuvertures;
 class QPrinter;
 class QPlainTextEdit;
 
@@ -277,6 +281,36 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void entree_coup(int s);
   void finir_coup(int s);
 
+  // Analysis, learning and lessons (analyse.cpp).
+  void Analyser();
+  void fin_analyse();
+  void ListBox4Click(int ligne);
+  void Button3Click();                 // exports the report
+  void Lancerunesession1Click();
+  void Arrterlasession1Click();
+  void Apprendreposition1Click();
+  void Learn_noClick();
+  void Chargerdesleons1Click();
+  bool analyse_en_cours() const { return en_analyse_; }
+  long parties_session() const { return parties_session_; }  // games a session has started so far
+  // The level a learning session plays and analyses at, at least.
+  int32_t niveau_session = 500;
+  // Opening books and libraries (ouvertures.cpp).
+  void Ouverturespourlesblancs1Click();
+  void Ouverturespourlesnoirs1Click();
+  void Nouvelle_ouv();
+  void Changerbibliothqueouvertures1Click();
+  void ouvrir_editeur(TFormOuvertures* e);
+  void Valide_OuvertureClick(TFormOuvertures* e);
+  void enregistrer_bibliotheque(TFormOuvertures* e);  // "Enregistrer": the library, then the active book
+  void fermer_editeurs();
+  TForm4* Form4 = nullptr;
+  TFormOuvertures *Form2 = nullptr, *Form3 = nullptr;
+  QFrame *Panel17 = nullptr, *Learn = nullptr;
+  QListWidget* ListBox6 = nullptr;
+  QPushButton *Button10 = nullptr, *Button11 = nullptr, *Button12 = nullptr, *Button13 = nullptr,
+              *Learn_yes = nullptr, *Learn_no = nullptr;
+
   // Access for the features and the tests. A menu's entry is its menu action.
   QAction* action(Item i) const { return items_[static_cast<int>(i)]; }
   QMenu* menu(Item i) const { return menus_[static_cast<int>(i)]; }
@@ -429,6 +463,13 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   QWidget* onglet_precedent_ = nullptr;
   std::optional<Parametres> parametres_attente_;
   QTimer* attente_parametres_ = nullptr;
+  void construire_etude();             // the analysis and learning controls, windows and menu items
+  void construire_ouvertures();        // the book editors and the library menu items
+  void lancer_analyse();
+  void terminer_analyse();             // the menus and options as before the analysis
+  void fin_session_analyse();
+  // A file of "Parametres" chosen by the user; empty when cancelled.
+  QString fichier_parametres(bool sauver, const QString& titre, const QString& filtre, const QString& extension);
 
   Damier2D dessin_;
   QImage images3d_[5][51];             // the current piece set, by piece code and slot
@@ -458,6 +499,9 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   std::string probleme_courant;        // the problem file shown
   uint8_t revoir = 0;                  // 1 while "Revoir coup" reloads the current problem
   std::string texte_lu_;               // the text file whose games Panel2 lists
+  bool en_analyse_ = false;
+  bool reflexion_avant_analyse = false;
+  long parties_session_ = 0;
   friend class ZoneClient;
   friend class Image3D;
 };
