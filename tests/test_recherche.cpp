@@ -151,30 +151,27 @@ TEST_F(Recherche, ArretDepuisLaFenetreJoueLeMeilleurCoup) {
 // Stopped during an iteration, the search plays the best move of the moves
 // that iteration finished and keeps the score of the last whole iteration.
 TEST_F(Recherche, ArretEnCoursDIterationGardeLeDernierScore) {
-  // Stops at the first time check after the first two iterations.
-  class FenetreArretTardif : public FenetreMemoire {
+  // Stops at the first time check (not the end of an iteration) from depth 2 on.
+  class FenetreArretEnCours : public FenetreMemoire {
    public:
+    int profondeur_arret = 0;
+    int16_t score_avant = 0;
     void traiter_messages() override {
       FenetreMemoire::traiter_messages();
-      if (traitements > 2) arret_recherche = 1;
+      if (profondeur_arret == 0 && noeuds_controle == 0 && profondeur >= 2) {
+        profondeur_arret = profondeur;
+        score_avant = score_recherche;
+        arret_recherche = 1;
+      }
     }
   } arret;
-  const std::string fen = "W:W27,28,30,31,32,33,34,35,36,37,38,39,40,43:B6,7,8,9,12,13,14,15,16,17,18,19,20,23";
-  partie_depuis(fen);
-  profondeur_limite = 2;
-  reflechir(0);
-  const int16_t score_deux = score_recherche;
-  profondeur_limite = 30;
-  oublier_recherches();
-
   installer_fenetre(&arret);
-  partie_depuis(fen);
+  partie_depuis("W:W27,28,30,31,32,33,34,35,36,37,38,39,40,43:B6,7,8,9,12,13,14,15,16,17,18,19,20,23");
   const int i = reflechir(0);
   installer_fenetre(&f);
   ASSERT_LT(i, 254);
-  EXPECT_EQ(arret.traitements, 3);
-  EXPECT_GT(profondeur, 2);
-  EXPECT_EQ(score_recherche, score_deux);
+  ASSERT_GE(arret.profondeur_arret, 2);
+  EXPECT_EQ(score_recherche, arret.score_avant);
   // The move played heads the line the search shows.
   EXPECT_EQ(notation(liste(1)[i]), notation(Variante[1][1]));
 }
@@ -417,10 +414,13 @@ TEST_F(Noeud, ReductionALaRacine) {
     chercher_max(-BORNE_SCORE, BORNE_SCORE, 1);
     return noeuds - avant;
   };
+  // Fewer than three quarters of the nodes: a few nodes more or less come from
+  // the ordering keys alone.
+  const auto nettement_moins = [](uint32_t reduit, uint32_t plein) { return 4 * reduit < 3 * plein; };
   const std::string egale = "W:W31-50:B1-20";
-  EXPECT_LT(noeuds_racine(egale, true, 0), noeuds_racine(egale, false, 0));
+  EXPECT_PRED2(nettement_moins, noeuds_racine(egale, true, 0), noeuds_racine(egale, false, 0));
   const std::string deux_pions_de_plus = "W:W31-50:B1-18";
-  EXPECT_LT(noeuds_racine(deux_pions_de_plus, false, 0), noeuds_racine(deux_pions_de_plus, false, 1000));
+  EXPECT_PRED2(nettement_moins, noeuds_racine(deux_pions_de_plus, false, 0), noeuds_racine(deux_pions_de_plus, false, 1000));
 }
 
 // A man promoted at the horizon is followed two plies further: at depth 1 the
