@@ -253,7 +253,9 @@ int generer_coups(int camp) {
       return nb_coups[p];
     }
     // Every capture found was longer than a move can hold: the side plays on
-    // with its ordinary moves, as when none was found.
+    // with its ordinary moves, as when none was found, and the list is one of
+    // ordinary moves for whoever reads its capture count.
+    max_prises = 0;
   }
   generer_simples(c, m);
   ordonner_simples(nb_coups[p]);

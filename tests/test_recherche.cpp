@@ -566,3 +566,29 @@ TEST_F(Recherche, BudgetDeTemps) {
 }
 
 }  // namespace
+
+namespace {
+
+// With many kings a side has more than 70 moves: every one is searched, and
+// the best of them is the node's score (not its static evaluation).
+TEST_F(Noeud, PlusDe71CoupsTousCherches) {
+  preparer("W:W6,K11,K13,K20,K21,K23,K30,K31,K33,K48,K49:B4,5,15,25,35,36,45");
+  profondeur = 3;
+  etage = 3;
+  const int n = generer_coups(camp_racine);
+  ASSERT_GT(n, 71);
+  EtatNoeud e;
+  sauver_noeud(e);
+  int meilleur = -BORNE_SCORE;
+  for (int i = 0; i < n; ++i) {
+    etage = 3;
+    jouer_coup(i);
+    meilleur = std::max<int>(meilleur, chercher_min(-BORNE_SCORE, BORNE_SCORE, 4));
+    restaurer_noeud(e);
+  }
+  vider_table();
+  EXPECT_NE(meilleur, evaluer(camp_racine, -BORNE_SCORE, BORNE_SCORE));
+  EXPECT_EQ(chercher_max(-BORNE_SCORE, BORNE_SCORE, 3), meilleur);
+}
+
+}  // namespace
