@@ -20,7 +20,7 @@ namespace {
 
 // The table slot of the position just reached, fetched while the node starts.
 inline void anticiper_table() {
-  if (nb_entrees_table != 0) __builtin_prefetch(&TableHachage[cle1 % nb_entrees_table]);
+  if (nb_entrees_table != 0) __builtin_prefetch(&TableHachage[emplacement_table(cle1)]);
 }
 
 int16_t evaluer_noeud(int alpha, int beta) {

@@ -437,7 +437,9 @@ TEST_F(Recherche, ProlongationDePromotion) {
     reflexion_adverse = 1;  // plays on even with a single move
     reflechir(0);
     reflexion_adverse = 0;
-    if (c.prolonge) EXPECT_EQ(notation(Variante[1][1]), "06-01");
+    if (c.prolonge) {
+      EXPECT_EQ(notation(Variante[1][1]), "06-01");
+    }
     EXPECT_EQ(Variante[1][2].de != 0, c.prolonge) << c.fen;
     EXPECT_EQ(Variante[1][3].de, 0) << c.fen;
   }
