@@ -114,6 +114,7 @@ void TForm1::restaurer_partie() {
   if (!lire_partie(chemin_programme("last50.dam"), r, erreur)) return;
   langue = langue_avant;
   Nbminutes->setText(QString::number(r.minutes_autre));
+  appliquer_taille_table(r.taille_table);
   reconstruire_apres_chargement(r, true);
 }
 

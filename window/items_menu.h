@@ -25,6 +25,7 @@
   X(Options1) X(Numroterlescase1) X(Pause1) X(Pause2) X(Horlogeszro1) X(Rflexionsurtempsadverse1)              \
   X(Arretrflexionparclicsouris1) X(Indicationdesmouvements1) X(Dcomposerlesprises1) X(Sons1) X(Bipchaquecoup2) \
   X(Commentaires1) X(Jeuenaveugle1)                                                                            \
+  X(Tailledestablesdetransposition1) X(N0Mo1) X(N07Mo1) X(N15Mo1) X(N3Mo1) X(N5Mo1) X(N10Mo1) X(N15Mo2) X(N30Mo1) \
   X(Aide1) X(Guide1) X(Rgles1) X(Apropos1)
 // clang-format on
 
@@ -47,3 +48,7 @@ Item item_nomme(const char* nom);
 // The view items by theme number: 0 the flat board, 1..8 the 3D themes.
 constexpr Item ITEMS_VUES[9] = {Item::Damier2D1, Item::Damier3D1, Item::Damier3D2, Item::Damier3D3, Item::Damier3D4,
                                 Item::Damier3D5, Item::Damier3D6, Item::Damier3D7, Item::Damier3D8};
+
+// The transposition-table size items, in the order of TAILLES_TABLE.
+constexpr Item ITEMS_TAILLES_TABLE[8] = {Item::N0Mo1, Item::N07Mo1, Item::N15Mo1, Item::N3Mo1,
+                                         Item::N5Mo1, Item::N10Mo1, Item::N15Mo2, Item::N30Mo1};

@@ -229,6 +229,11 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void afficher_pendule(int camp);
   void valider_coup_humain(int camp_qui_a_joue);
 
+  // Transposition-table sizes.
+  void construire_menu_tables(QMenu* parent);
+  void choisir_taille_table(int rang);         // one of the eight items, in the order of TAILLES_TABLE
+  void appliquer_taille_table(int valeur);     // the size a game file keeps, when the last game is restored
+
   // Game files.
   void save();
   void ouvre();
