@@ -2,11 +2,18 @@
 // a change to a white-positive sum; its black twin is the same statement read
 // on the rotated board and subtracted.
 #include <algorithm>
+#include <bit>
+#include <cstdlib>
 
 #include "evaluation/evaluation.h"
 #include "evaluation/vue.h"
 
 namespace {
+
+constexpr uint64_t BORDS = M(6, 16, 26, 36, 46, 5, 15, 25, 35, 45);
+constexpr uint64_t RANGEES_6_7 = M(26, 27, 28, 29, 30, 31, 32, 33, 34, 35);
+constexpr uint64_t RANGEES_3_4 = M(11, 12, 13, 14, 15, 16, 17, 18, 19, 20);
+constexpr uint64_t RANGEES_5_6 = M(21, 22, 23, 24, 25, 26, 27, 28, 29, 30);
 
 int formations_blanches(const Vue& v, int phase) {
   int r = 0;
@@ -32,6 +39,32 @@ int formations_blanches(const Vue& v, int phase) {
       }
       if (v.W(35)) r -= 8;
     }
+    // A black man on 10 held from behind freezes 15 (its only square) and
+    // with it 20; 25 behind them makes three men held by one.
+    if (v.B(10) && v.X(4) && v.W(M(15, 20))) {
+      r -= 10;
+      if (v.W(25)) r -= 8;
+    }
+    // The edge column stopped by 20 with 14 held behind it: 25 can neither
+    // move nor take.
+    if (v.B(20) && v.X(14) && v.W(25)) {
+      r -= 5;
+      if (v.W(M(30, 35)) && v.X(24)) r -= 12;
+    }
+    // 24 wedged by 19 and 20 with 13 and 15 behind them: no move, no capture.
+    if (v.B(M(19, 20, 13, 15)) && v.W(24)) {
+      r -= 15;
+      if (v.W(25)) r -= 10;
+    }
+    // The same lock turned on black: 24, 25 and 29 hold 20 and 15.
+    if (v.W(M(24, 25, 29)) && v.B(M(20, 15))) {
+      r += 12;
+      if (v.B(10)) r += 8;
+    }
+    // 30 with 34 behind it holds the black edge man on 25.
+    if (v.W(M(30, 34)) && v.B(25)) r += v.W(35) ? 7 : 5;
+    // The right edge column left idle behind an empty 30 and 34.
+    if (v.W(M(35, 40, 45)) && v.O(M(30, 34))) r -= 7;
   }
   // Every phase.
   // 31: the left back defence, better with 36 or 37 behind it.
@@ -99,6 +132,45 @@ int formations_blanches(const Vue& v, int phase) {
   // Without a fixed anchor: a wing left without any white man while the enemy
   // holds it.
   if (v.nonW(M(26, 31, 36, 37, 41, 46, 47)) && v.unB(M(21, 26, 27, 31, 32))) r -= 45;
+  // Too many men on the edges, too few in play.
+  if (std::popcount(v.w & BORDS) >= 6) r -= 8;
+  // The centre: held by five men, or abandoned.
+  const int centre = std::popcount(v.w & M(22, 23, 27, 28, 29, 32, 33));
+  if (centre >= 5) r += 10;
+  else if (centre == 0) r -= 10;
+  // One wing crowded, the other bare.
+  const int gauche = std::popcount(v.w & M(21, 26, 27, 31, 36, 37, 41, 46, 47));
+  const int droite = std::popcount(v.w & M(24, 25, 30, 34, 35, 39, 40, 44, 45, 50));
+  if (std::abs(gauche - droite) >= 5) r -= 9;
+  // The back row guarded by its three middle men.
+  if (v.W(M(47, 48, 49)) && v.O(M(46, 50))) r += 4;
+  // No white man left on the back row while black still has men at home:
+  // every runaway black man crowns.
+  if (v.nonW(M(46, 47, 48, 49, 50)) && std::popcount(v.b & M(1, 2, 3, 4, 5)) >= 2) r -= 10;
+  // A hole behind the front men 27 and 28.
+  if (v.W(M(27, 28)) && v.O(M(32, 33)) && v.unW(M(37, 38))) r -= 7;
+  // A man on the fifth row backed on both sides.
+  if (v.W(M(22, 27, 28)) || v.W(M(23, 28, 29)) || v.W(M(24, 29, 30))) r += 5;
+  // A man on the fifth row with nothing behind it and a black man in front.
+  if ((v.W(22) && v.O(M(27, 28)) && v.unB(M(17, 18))) || (v.W(23) && v.O(M(28, 29)) && v.unB(M(18, 19))) ||
+      (v.W(24) && v.O(M(29, 30)) && v.unB(M(19, 20))))
+    r -= 12;
+  // Eight men or more in the middle rows 26 to 35.
+  if (std::popcount(v.w & RANGEES_6_7) >= 8) r += 3;
+  // The left corner 36, 41, 46 kept closed.
+  if (v.W(M(36, 41, 46))) r += 2;
+  // The tension 27 against 22 held with both sides backed.
+  if (v.W(M(27, 31, 32)) && v.B(M(22, 17, 18))) r += 3;
+  // Black massed on white's left wing with few white men to meet it.
+  if (std::popcount(v.b & M(16, 17, 21, 22, 26)) >= 4 && std::popcount(v.w & M(27, 31, 32, 36, 37)) <= 2) r -= 15;
+  // More men than black on the rows 21 to 30: space.
+  if (std::popcount(v.w & RANGEES_5_6) - std::popcount(v.b & RANGEES_5_6) >= 3) r += 7;
+  // Undeveloped in the middle game: seven men or more still on the two back rows.
+  if (phase > 0 && std::popcount(v.w & M(41, 42, 43, 44, 45, 46, 47, 48, 49, 50)) >= 7) r -= 5;
+  // Three men or more sent to the rows 11 to 20 before the middle game is over: overextended.
+  if (phase < 2 && std::popcount(v.w & RANGEES_3_4) >= 3) r -= 20;
+  // The squares 42, 43 and 48 all empty: no man left to guard the centre of the back.
+  if (phase > 0 && v.O(M(42, 43, 48))) r -= 4;
   // The golden man on 48 kept in the middle game.
   if (phase > 0 && v.W(48) && v.W(M(42, 43))) r += 2;
   // Both centre squares 22 and 23 held with their supports.
