@@ -40,8 +40,10 @@ int coup_11_16(const Vue& v) {
 // diagonal (the shape of three), and the shot then counts in both shapes
 // where both list the anchor: the third man makes it safer. No other white
 // man next to a may have an empty square behind it. With lateral, only the
-// sideways continuation from c counts (men near the edge).
-template <int a, int s, bool trois, bool lateral>
+// sideways continuation from c counts (men near the edge). Without cent,
+// three men taken count as material won, not as a decisive combination: the
+// taker ends in its own half, far from the crowning row.
+template <int a, int s, bool trois, bool lateral, bool cent = true>
 int paire(const Vue& v) {
   constexpr uint64_t hommes = Q(a, 0, 0) | Q(a, 1, -s) | (trois ? Q(a, 2, -2 * s) : 0);
   constexpr uint64_t c = Q(a, -1, s), d = Q(a, -2, 2 * s), e = Q(a, -2, 0), f = Q(a, -3, -s);
@@ -56,7 +58,7 @@ int paire(const Vue& v) {
   if (v.B(e) && v.O(f)) {
     // Two for one; a third black man beyond f makes it three.
     constexpr uint64_t g1 = Q(a, -4, -2 * s), g2 = Q(a, -5, -3 * s), h1 = Q(a, -4, 0), h2 = Q(a, -5, s);
-    if ((v.B(g1) && v.O(g2)) || (v.B(h1) && v.O(h2))) return 100;
+    if ((v.B(g1) && v.O(g2)) || (v.B(h1) && v.O(h2))) return cent ? 100 : 10;
     return 10;
   }
   if (v.B(cote) && v.O(derriere_cote)) return 10;
@@ -171,9 +173,9 @@ int autres(const Vue& v) {
   return a;
 }
 
-template <int s, bool trois, bool lateral, int... A>
+template <int s, bool trois, bool lateral, bool cent, int... A>
 int instances_paire(const Vue& v) {
-  return (paire<A, s, trois, lateral>(v) + ...);
+  return (paire<A, s, trois, lateral, cent>(v) + ...);
 }
 template <int s, int... A>
 int instances_diagonale(const Vue& v) {
@@ -187,11 +189,13 @@ int instances_echange(const Vue& v) {
 // White's catalogue, white to move.
 int catalogue_blanc(const Vue& v) {
   int a = coup_11_16(v);
-  a += instances_paire<1, false, false, 18, 28, 29, 32, 42, 23, 33, 43, 24, 34, 44>(v);
-  a += instances_paire<1, false, true, 43, 44>(v);
-  a += instances_paire<1, true, false, 17, 27, 37, 18, 28, 38, 19, 29, 39>(v);
-  a += instances_paire<-1, true, false, 12, 22, 32, 13, 23, 33, 14, 24, 34, 27, 37, 18, 28, 38, 19, 29, 39>(v);
-  a += instances_paire<-1, false, false, 42, 43, 44, 30, 40>(v);
+  a += instances_paire<1, false, false, true, 18, 28, 29, 32, 42, 23, 33, 43, 24, 34, 44>(v);
+  a += instances_paire<1, false, true, true, 43, 44>(v);
+  a += instances_paire<1, true, false, true, 17, 27, 37, 18, 28, 38, 19, 29, 39>(v);
+  a += instances_paire<-1, true, false, true, 12, 22, 32, 13, 23, 33, 14, 24, 34, 27, 37, 18, 28, 38, 19, 29, 39>(v);
+  // The edge pairs: only 35 taking from 30 runs on to the crowning row.
+  a += paire<30, -1, false, false>(v);
+  a += instances_paire<-1, false, false, false, 42, 43, 44, 40>(v);
   a += instances_diagonale<1, 21, 31, 22, 32, 23, 33, 27, 28>(v);
   a += instances_diagonale<-1, 23, 33, 24, 34, 28, 38, 29, 30>(v);
   a += instances_echange<1, 41, 42, 37, 38, 43, 44, 39, 40, 45, 36>(v);

@@ -212,6 +212,33 @@ TEST(Motifs, CoupDuBordVerifieParLeGenerateur) {
   EXPECT_EQ(Damier[3], DAME_BLANCHE);
 }
 
+// The edge pairs: 35 taking back from 30 runs over 20 and 10 to crown on 4
+// (decisive); 45 taking back from 40 takes three men as well but ends on 14
+// (material won). Checked with the move generator.
+TEST(Motifs, PairesDuBordVerifieesParLeGenerateur) {
+  struct Cas {
+    const char* fen;
+    int avant, pris, de, vers, arrivee, unites;
+  };
+  const Cas cas[] = {
+      {"W:W29,30,35,48:B1,10,19,20", 30, 19, 35, 4, 24, 100},
+      {"W:W39,40,45,48:B3,20,29,30", 40, 29, 45, 14, 34, 10},
+  };
+  for (const Cas& c : cas) {
+    poser(c.fen);
+    etage = 1;
+    EXPECT_EQ(evaluer_motifs(0), motifs_projection(c.unites)) << c.fen;
+    preparer_listes();
+    fixer_camp_racine(0);
+    ASSERT_EQ(jouer_vers(0, c.avant, c.arrivee), 0) << c.fen;
+    etage = 1;
+    ASSERT_EQ(generer_coups(1), 1) << c.fen << ": black's capture is forced";
+    ASSERT_EQ(jouer_vers(1, c.pris, c.avant), 1) << c.fen;
+    EXPECT_EQ(jouer_vers(0, c.de, c.vers), 3) << c.fen;
+    EXPECT_EQ(Damier[c.vers] == DAME_BLANCHE, c.unites == 100) << c.fen;
+  }
+}
+
 // The long exchange on 41/46: 33-28 forces 32x23, and 41 takes 37 and 27.
 TEST(Motifs, EchangeLongVerifieParLeGenerateur) {
   const char* fen = "W:W33,41,46,50:B27,32,37,5";
