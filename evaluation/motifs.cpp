@@ -87,8 +87,8 @@ int contre_diagonale(const Vue& v) {
     }
     return -1;
   };
-  // 1. Black on 8 with 3 empty, 2. black on 7 with 1 empty, 3. white on 13:
-  // the first that gives a value.
+  // 1. Black on 8 with 3 empty, 2. black on 7 with 1 empty, 3. white on 13,
+  // 4. the man that took 12 lost: the first that gives a value.
   if ((v.B(q(-3, 3)) && v.O(q(-4, 4))) || (v.B(q(-3, 1)) && v.O(q(-4, 0)))) {
     const int r = cas_ab();
     if (r >= 0) return r;
@@ -97,6 +97,12 @@ int contre_diagonale(const Vue& v) {
     if (v.B(q(-4, 2)) && !(v.W(q(-1, 5) | q(0, 6)) && (!v.W(q(-1, 3)) || v.W(q(0, 2))))) return 0;
     return v.W(q(-3, 5)) ? 0 : 100;
   }
+  // 4. Nothing beyond 12 (7 and 8 free of black men): 23-18 12x23 21x12 is
+  // one for one, but the black man left on 23 is lost, to 29x18 where it
+  // stands, to 33x22 if it steps to 28.
+  if (v.W(q(0, 4) | q(1, 5) | q(2, 6) | q(2, 4)) && v.O(q(-1, 3) | q(1, 3) | q(0, 2)) &&
+      v.nonB(q(-3, 1) | q(-3, 3)) && S)
+    return 10;
   // No combination yet, but the black pair stays fixed in front of the two men.
   return v.O(q(-1, 3)) && v.W(q(1, 1)) && v.B(q(-3, 3)) ? 1 : 0;
 }

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "evaluation/vue.h"
 #include "test_eval_outils.h"
@@ -236,6 +239,47 @@ TEST(Motifs, PairesDuBordVerifieesParLeGenerateur) {
     ASSERT_EQ(jouer_vers(1, c.pris, c.avant), 1) << c.fen;
     EXPECT_EQ(jouer_vers(0, c.de, c.vers), 3) << c.fen;
     EXPECT_EQ(Damier[c.vers] == DAME_BLANCHE, c.unites == 100) << c.fen;
+  }
+}
+
+// Men against a diagonal of black men, on both diagonals: the front man gives
+// itself (23-18 12x23, or 22-18 13x22), the back pair takes the diagonal
+// (21x12, 24x13), and the black man that took is lost whatever black plays.
+TEST(Motifs, HommesContreDiagonaleGagnentUnPion) {
+  struct Cas {
+    const char* fen;
+    int avant_de, avant_vers, pris, de, vers;
+  };
+  const Cas cas[] = {
+      {"W:W21,23,26,29,33,34,46:B5,12,17", 23, 18, 12, 21, 12},
+      {"W:W22,24,27,30,31,32,46:B5,13,19", 22, 18, 13, 24, 13},
+  };
+  for (const Cas& c : cas) {
+    poser(c.fen);
+    etage = 1;
+    EXPECT_EQ(evaluer_motifs(0), motifs_projection(10)) << c.fen;
+    preparer_listes();
+    fixer_camp_racine(0);
+    ASSERT_EQ(jouer_vers(0, c.avant_de, c.avant_vers), 0) << c.fen;
+    etage = 1;
+    ASSERT_EQ(generer_coups(1), 1) << c.fen;
+    ASSERT_EQ(jouer_vers(1, c.pris, c.avant_de), 1) << c.fen;
+    ASSERT_EQ(jouer_vers(0, c.de, c.vers), 1) << c.fen;
+    // Every black reply loses the man that took.
+    uint8_t apres[51];
+    std::memcpy(apres, Damier, sizeof apres);
+    etage = 1;
+    const int n = generer_coups(1);
+    std::vector<std::pair<int, int>> reponses;
+    for (int i = 0; i < n; ++i) reponses.emplace_back(liste(1)[i].de, liste(1)[i].vers);
+    for (const auto& [de, vers] : reponses) {
+      std::memcpy(Damier, apres, sizeof apres);
+      ASSERT_EQ(jouer_vers(1, de, vers), 0) << c.fen << " " << de << "-" << vers;
+      etage = 1;
+      const int m = generer_coups(0);
+      ASSERT_GT(m, 0);
+      EXPECT_GE(liste(1)[0].nb_prises, 1) << c.fen << ": after " << de << "-" << vers << " white takes nothing";
+    }
   }
 }
 
