@@ -1,6 +1,7 @@
 // The static evaluation and its terms.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -281,6 +282,39 @@ TEST(Motifs, HommesContreDiagonaleGagnentUnPion) {
       EXPECT_GE(liste(1)[0].nb_prises, 1) << c.fen << ": after " << de << "-" << vers << " white takes nothing";
     }
   }
+}
+
+// The white shot catalogue beside the table it follows: per shape, the cases
+// of the code (the value sites of one instance times the instances written)
+// and the units the table lists. The table is a guide to how finely each
+// shape is split, not a figure to reach; every case is a replayed shot.
+TEST(Motifs, CatalogueParForme) {
+  struct Forme {
+    const char* nom;
+    int code[3], table[3];  // +100, +10, +1
+  };
+  const Forme formes[] = {
+      {"shot on 11, 16 against 2", {0, 3, 1}, {0, 3, 2}},
+      {"two men on a diagonal, down-left", {11, 22, 11}, {38, 102, 93}},
+      {"same near the right edge", {0, 2, 0}, {0, 12, 9}},
+      {"three men, left-leaning diagonal", {9, 18, 9}, {25, 57, 50}},
+      {"three men, right-leaning diagonal", {17, 34, 17}, {17, 116, 94}},
+      {"edge pairs", {1, 14, 5}, {1, 41, 25}},
+      {"men against a diagonal of black men", {40, 8, 8}, {40, 40, 26}},
+      {"the same on the other diagonal", {40, 8, 8}, {28, 31, 52}},
+      {"long exchange shapes", {0, 11, 11}, {0, 24, 18}},
+      {"edge shots", {2, 2, 4}, {13, 17, 6}},
+      {"others", {0, 15, 10}, {-1, -1, -1}},
+  };
+  int total[3] = {};
+  std::printf("%-38s %18s   %s\n", "shape", "cases +100/+10/+1", "table");
+  for (const Forme& f : formes) {
+    char table[32] = "the rest";
+    if (f.table[0] >= 0) std::snprintf(table, sizeof table, "%d / %d / %d", f.table[0], f.table[1], f.table[2]);
+    std::printf("%-38s %6d / %3d / %3d   %s\n", f.nom, f.code[0], f.code[1], f.code[2], table);
+    for (int k = 0; k < 3; ++k) total[k] += f.code[k];
+  }
+  std::printf("%-38s %6d / %3d / %3d   162 / 443 / 375\n", "total", total[0], total[1], total[2]);
 }
 
 // The long exchange on 41/46: 33-28 forces 32x23, and 41 takes 37 and 27.
