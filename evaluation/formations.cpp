@@ -149,9 +149,9 @@ int formations_blanches(const Vue& v, int phase) {
   if (v.nonW(M(46, 47, 48, 49, 50)) && std::popcount(v.b & M(1, 2, 3, 4, 5)) >= 2) r -= 10;
   // A hole behind the front men 27 and 28.
   if (v.W(M(27, 28)) && v.O(M(32, 33)) && v.unW(M(37, 38))) r -= 7;
-  // A man on the fifth row backed on both sides.
+  // A man on 22, 23 or 24 backed on both sides.
   if (v.W(M(22, 27, 28)) || v.W(M(23, 28, 29)) || v.W(M(24, 29, 30))) r += 5;
-  // A man on the fifth row with nothing behind it and a black man in front.
+  // A man on 22, 23 or 24 with nothing behind it and a black man in front.
   if ((v.W(22) && v.O(M(27, 28)) && v.unB(M(17, 18))) || (v.W(23) && v.O(M(28, 29)) && v.unB(M(18, 19))) ||
       (v.W(24) && v.O(M(29, 30)) && v.unB(M(19, 20))))
     r -= 12;
