@@ -77,7 +77,7 @@ TEST(Formations, LesBlocagesSontReels) {
       {"W:W15,20,32:B4,10,19", 0, {15}},
       {"W:W25,32:B14,19,20", 0, {25}},
       {"W:W24,29,32:B13,15,19,20", 0, {24}},
-      {"W:W24,25,29,32:B10,15,20,23", 1, {15, 20}},
+      {"W:W24,25,29,32:B10,15,20", 1, {15, 20}},
       {"W:W30,34,32:B19,25", 1, {25}},
   };
   for (const Cas& c : cas) {
@@ -87,6 +87,7 @@ TEST(Formations, LesBlocagesSontReels) {
     etage = 1;
     const int n = generer_coups(c.camp);
     ASSERT_GT(n, 0) << c.fen;
+    ASSERT_EQ(liste(1)[0].nb_prises, 0) << c.fen << ": a capture would hide the lock";
     for (int i = 0; i < n; ++i)
       for (int s : c.figes) EXPECT_NE(liste(1)[i].de, s) << c.fen << ": the man on " << s << " moves";
   }
