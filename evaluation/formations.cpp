@@ -8,6 +8,20 @@
 
 namespace {
 
+// At least k squares of x set, for small k: cheaper than a bit count on
+// processors without one.
+template <int k>
+constexpr bool au_moins(uint64_t x) {
+  for (int i = 1; i < k; ++i) x &= x - 1;
+  return x != 0;
+}
+static_assert(au_moins<3>(M(4, 9, 30)) && !au_moins<3>(M(4, 9)));
+
+constexpr uint64_t AILE_GAUCHE = M(21, 26, 27, 31, 36, 37, 41, 46, 47);
+constexpr uint64_t AILE_DROITE = M(24, 25, 30, 34, 35, 39, 40, 44, 45, 50);
+constexpr uint64_t RANGEES_3_4 = M(11, 12, 13, 14, 15, 16, 17, 18, 19, 20);
+constexpr uint64_t RANGEES_5_6 = M(21, 22, 23, 24, 25, 26, 27, 28, 29, 30);
+
 int formations_blanches(const Vue& v, int phase) {
   int r = 0;
   if (phase < 2) {
@@ -32,6 +46,32 @@ int formations_blanches(const Vue& v, int phase) {
       }
       if (v.W(35)) r -= 8;
     }
+    // A black man on 10 held from behind freezes 15 (its only square) and
+    // with it 20; 25 behind them makes three men held by one.
+    if (v.B(10) && v.X(4) && v.W(M(15, 20))) {
+      r -= 10;
+      if (v.W(25)) r -= 8;
+    }
+    // The edge column stopped by 20 with 14 held behind it: 25 can neither
+    // move nor take.
+    if (v.B(20) && v.X(14) && v.W(25)) {
+      r -= 5;
+      if (v.W(M(30, 35)) && v.X(24)) r -= 12;
+    }
+    // 24 wedged by 19 and 20 with 13 and 15 behind them: no move, no capture.
+    if (v.B(M(19, 20, 13, 15)) && v.W(24)) {
+      r -= 15;
+      if (v.W(25)) r -= 10;
+    }
+    // The same lock turned on black: 24, 25 and 29 hold 20 and 15.
+    if (v.W(M(24, 25, 29)) && v.B(M(20, 15))) {
+      r += 12;
+      if (v.B(10)) r += 8;
+    }
+    // 30 with 34 behind it holds the black edge man on 25.
+    if (v.W(M(30, 34)) && v.B(25)) r += v.W(35) ? 7 : 5;
+    // The right edge column left idle behind an empty 30 and 34.
+    if (v.W(M(35, 40, 45)) && v.O(M(30, 34))) r -= 7;
   }
   // Every phase.
   // 31: the left back defence, better with 36 or 37 behind it.
@@ -99,6 +139,43 @@ int formations_blanches(const Vue& v, int phase) {
   // Without a fixed anchor: a wing left without any white man while the enemy
   // holds it.
   if (v.nonW(M(26, 31, 36, 37, 41, 46, 47)) && v.unB(M(21, 26, 27, 31, 32))) r -= 45;
+  // Both edge columns manned: men out of play.
+  if (v.W(M(26, 36, 35, 45))) r -= 8;
+  // The centre: held by a block of four with a man in front, or abandoned.
+  if (v.W(M(27, 28, 32, 33)) && v.unW(M(22, 23, 29))) r += 10;
+  else if (v.nonW(M(22, 23, 27, 28, 29, 32, 33))) r -= 10;
+  // One wing bare while the other holds four men or more.
+  if ((v.nonW(AILE_DROITE) && au_moins<4>(v.w & AILE_GAUCHE)) || (v.nonW(AILE_GAUCHE) && au_moins<4>(v.w & AILE_DROITE)))
+    r -= 9;
+  // The back row guarded by its three middle men.
+  if (v.W(M(47, 48, 49)) && v.O(M(46, 50))) r += 4;
+  // No white man left on the back row while black still has men at home:
+  // every runaway black man crowns.
+  if (v.nonW(M(46, 47, 48, 49, 50)) && au_moins<2>(v.b & M(1, 2, 3, 4, 5))) r -= 10;
+  // A hole behind the front men 27 and 28.
+  if (v.W(M(27, 28)) && v.O(M(32, 33)) && v.unW(M(37, 38))) r -= 7;
+  // A man on 22, 23 or 24 backed on both sides.
+  if (v.W(M(22, 27, 28)) || v.W(M(23, 28, 29)) || v.W(M(24, 29, 30))) r += 5;
+  // A man on 22, 23 or 24 with nothing behind it and a black man in front.
+  if ((v.W(22) && v.O(M(27, 28)) && v.unB(M(17, 18))) || (v.W(23) && v.O(M(28, 29)) && v.unB(M(18, 19))) ||
+      (v.W(24) && v.O(M(29, 30)) && v.unB(M(19, 20))))
+    r -= 12;
+  // A solid middle: 31 to 34 held with two of 27, 28 and 29 in front.
+  if (v.W(M(31, 32, 33, 34)) && au_moins<2>(v.w & M(27, 28, 29))) r += 3;
+  // The left corner 36, 41, 46 kept closed.
+  if (v.W(M(36, 41, 46))) r += 2;
+  // The tension 27 against 22 held with both sides backed.
+  if (v.W(M(27, 31, 32)) && v.B(M(22, 17, 18))) r += 3;
+  // Black massed on white's left wing with few white men to meet it.
+  if (au_moins<4>(v.b & M(16, 17, 21, 22, 26)) && !au_moins<3>(v.w & M(27, 31, 32, 36, 37))) r -= 15;
+  // Space: three men or more on the rows 21 to 30 and no black man there.
+  if (au_moins<3>(v.w & RANGEES_5_6) && v.nonB(RANGEES_5_6)) r += 7;
+  // Undeveloped in the middle game: the back row untouched and two men still in front of it.
+  if (phase > 0 && v.W(M(46, 47, 48, 49, 50)) && au_moins<2>(v.w & M(41, 42, 43, 44, 45))) r -= 5;
+  // Three men or more sent to the rows 11 to 20 before the middle game is over: overextended.
+  if (phase < 2 && au_moins<3>(v.w & RANGEES_3_4)) r -= 20;
+  // The squares 42, 43 and 48 all empty: no man left to guard the centre of the back.
+  if (phase > 0 && v.O(M(42, 43, 48))) r -= 4;
   // The golden man on 48 kept in the middle game.
   if (phase > 0 && v.W(48) && v.W(M(42, 43))) r += 2;
   // Both centre squares 22 and 23 held with their supports.

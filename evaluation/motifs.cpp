@@ -40,8 +40,10 @@ int coup_11_16(const Vue& v) {
 // diagonal (the shape of three), and the shot then counts in both shapes
 // where both list the anchor: the third man makes it safer. No other white
 // man next to a may have an empty square behind it. With lateral, only the
-// sideways continuation from c counts (men near the edge).
-template <int a, int s, bool trois, bool lateral>
+// sideways continuation from c counts (men near the edge). Without cent,
+// three men taken count as material won, not as a decisive combination: the
+// taker ends in its own half, far from the crowning row.
+template <int a, int s, bool trois, bool lateral, bool cent = true>
 int paire(const Vue& v) {
   constexpr uint64_t hommes = Q(a, 0, 0) | Q(a, 1, -s) | (trois ? Q(a, 2, -2 * s) : 0);
   constexpr uint64_t c = Q(a, -1, s), d = Q(a, -2, 2 * s), e = Q(a, -2, 0), f = Q(a, -3, -s);
@@ -56,7 +58,7 @@ int paire(const Vue& v) {
   if (v.B(e) && v.O(f)) {
     // Two for one; a third black man beyond f makes it three.
     constexpr uint64_t g1 = Q(a, -4, -2 * s), g2 = Q(a, -5, -3 * s), h1 = Q(a, -4, 0), h2 = Q(a, -5, s);
-    if ((v.B(g1) && v.O(g2)) || (v.B(h1) && v.O(h2))) return 100;
+    if ((v.B(g1) && v.O(g2)) || (v.B(h1) && v.O(h2))) return cent ? 100 : 10;
     return 10;
   }
   if (v.B(cote) && v.O(derriere_cote)) return 10;
@@ -85,8 +87,8 @@ int contre_diagonale(const Vue& v) {
     }
     return -1;
   };
-  // 1. Black on 8 with 3 empty, 2. black on 7 with 1 empty, 3. white on 13:
-  // the first that gives a value.
+  // 1. Black on 8 with 3 empty, 2. black on 7 with 1 empty, 3. white on 13,
+  // 4. the man that took 12 lost: the first that gives a value.
   if ((v.B(q(-3, 3)) && v.O(q(-4, 4))) || (v.B(q(-3, 1)) && v.O(q(-4, 0)))) {
     const int r = cas_ab();
     if (r >= 0) return r;
@@ -95,6 +97,12 @@ int contre_diagonale(const Vue& v) {
     if (v.B(q(-4, 2)) && !(v.W(q(-1, 5) | q(0, 6)) && (!v.W(q(-1, 3)) || v.W(q(0, 2))))) return 0;
     return v.W(q(-3, 5)) ? 0 : 100;
   }
+  // 4. Nothing beyond 12 (7 and 8 free of black men): 23-18 12x23 21x12 is
+  // one for one, but the black man left on 23 is lost, to 29x18 where it
+  // stands, to 33x22 if it steps to 28.
+  if (v.W(q(0, 4) | q(1, 5) | q(2, 6) | q(2, 4)) && v.O(q(-1, 3) | q(1, 3) | q(0, 2)) &&
+      v.nonB(q(-3, 1) | q(-3, 3)) && S)
+    return 10;
   // No combination yet, but the black pair stays fixed in front of the two men.
   return v.O(q(-1, 3)) && v.W(q(1, 1)) && v.B(q(-3, 3)) ? 1 : 0;
 }
@@ -171,9 +179,9 @@ int autres(const Vue& v) {
   return a;
 }
 
-template <int s, bool trois, bool lateral, int... A>
+template <int s, bool trois, bool lateral, bool cent, int... A>
 int instances_paire(const Vue& v) {
-  return (paire<A, s, trois, lateral>(v) + ...);
+  return (paire<A, s, trois, lateral, cent>(v) + ...);
 }
 template <int s, int... A>
 int instances_diagonale(const Vue& v) {
@@ -187,11 +195,13 @@ int instances_echange(const Vue& v) {
 // White's catalogue, white to move.
 int catalogue_blanc(const Vue& v) {
   int a = coup_11_16(v);
-  a += instances_paire<1, false, false, 18, 28, 29, 32, 42, 23, 33, 43, 24, 34, 44>(v);
-  a += instances_paire<1, false, true, 43, 44>(v);
-  a += instances_paire<1, true, false, 17, 27, 37, 18, 28, 38, 19, 29, 39>(v);
-  a += instances_paire<-1, true, false, 12, 22, 32, 13, 23, 33, 14, 24, 34, 27, 37, 18, 28, 38, 19, 29, 39>(v);
-  a += instances_paire<-1, false, false, 42, 43, 44, 30, 40>(v);
+  a += instances_paire<1, false, false, true, 18, 28, 29, 32, 42, 23, 33, 43, 24, 34, 44>(v);
+  a += instances_paire<1, false, true, true, 43, 44>(v);
+  a += instances_paire<1, true, false, true, 17, 27, 37, 18, 28, 38, 19, 29, 39>(v);
+  a += instances_paire<-1, true, false, true, 12, 22, 32, 13, 23, 33, 14, 24, 34, 27, 37, 18, 28, 38, 19, 29, 39>(v);
+  // The edge pairs: only 35 taking from 30 runs on to the crowning row.
+  a += paire<30, -1, false, false>(v);
+  a += instances_paire<-1, false, false, false, 42, 43, 44, 40>(v);
   a += instances_diagonale<1, 21, 31, 22, 32, 23, 33, 27, 28>(v);
   a += instances_diagonale<-1, 23, 33, 24, 34, 28, 38, 29, 30>(v);
   a += instances_echange<1, 41, 42, 37, 38, 43, 44, 39, 40, 45, 36>(v);

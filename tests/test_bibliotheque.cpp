@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <unistd.h>
 
 #include "board/fichiers.h"
@@ -97,9 +98,47 @@ TEST_F(Bibliotheque, FormatEcritEtFichierRelu) {
 
 namespace {
 
-// Every line of the shipped books is a legal game from the start position, at
-// least 6 half-moves long; each library holds at least 30 lines per colour.
+// Every line of the shipped books is a legal game from the start position,
+// 20 half-moves or more, and ends with a move of the book's own colour; each
+// book holds at least 150 lines, and white's opens with 35-30 among others.
 TEST(LivresLivres, ChaqueLigneSeRejoueDepuisLeDepart) {
+  const struct {
+    const char* nom;
+    size_t parite;  // the count of half-moves of a line ending with the book's colour, mod 2
+  } livres[] = {{"/Ouvert_b.ouv", 1}, {"/Ouvert_n.ouv", 0}};
+  for (const auto& l : livres) {
+    std::vector<std::string> livre;
+    ASSERT_TRUE(charger_livre(std::string(VELUNOR_PROGRAM_DIR) + l.nom, livre)) << l.nom;
+    EXPECT_GE(livre.size(), 150u) << l.nom;
+    std::set<int> premiers;
+    for (const std::string& ligne : livre) {
+      position_depart();
+      size_t coups = 0;
+      for (size_t i = 0; i + 5 < ligne.size() + 1; i += 6) {
+        const int de = std::atoi(ligne.substr(i, 2).c_str()), vers = std::atoi(ligne.substr(i + 3, 2).c_str());
+        const int n = lister_coups(trait);
+        int trouve = -1;
+        for (int k = 0; k < n && trouve < 0; ++k)
+          if (liste(1)[k].de == de && liste(1)[k].vers == vers) trouve = k;
+        ASSERT_GE(trouve, 0) << l.nom << ": " << ligne << " at half-move " << coups + 1;
+        fixer_camp_racine(trait);
+        etage = 1;
+        jouer_coup(trouve);
+        trait = static_cast<uint8_t>(1 - trait);
+        ++coups;
+      }
+      EXPECT_GE(coups, 20u) << ligne;
+      EXPECT_EQ(coups % 2, l.parite) << l.nom << ": " << ligne;
+      premiers.insert(std::atoi(ligne.substr(0, 2).c_str()) * 100 + std::atoi(ligne.substr(3, 2).c_str()));
+    }
+    EXPECT_GE(premiers.size(), 8u) << l.nom << ": the main first moves";
+    if (l.parite == 1) EXPECT_TRUE(premiers.count(3530)) << "white opens 35-30 too";
+  }
+}
+
+// Every line of the shipped libraries is a legal game from the start position,
+// checked as a typed line is; each library holds at least 30 lines per colour.
+TEST(LivresLivres, LesBibliothequesSeRejouentCommeUneLigneTapee) {
   const struct {
     const char* nom;
     size_t minimum;

@@ -1,7 +1,11 @@
 // The static evaluation and its terms.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "evaluation/vue.h"
 #include "test_eval_outils.h"
@@ -210,6 +214,107 @@ TEST(Motifs, CoupDuBordVerifieParLeGenerateur) {
   ASSERT_EQ(jouer_vers(1, 14, 23), 1);
   EXPECT_EQ(jouer_vers(0, 25, 3), 2);
   EXPECT_EQ(Damier[3], DAME_BLANCHE);
+}
+
+// The edge pairs: 35 taking back from 30 runs over 20 and 10 to crown on 4
+// (decisive); 45 taking back from 40 takes three men as well but ends on 14
+// (material won). Checked with the move generator.
+TEST(Motifs, PairesDuBordVerifieesParLeGenerateur) {
+  struct Cas {
+    const char* fen;
+    int avant, pris, de, vers, arrivee, unites;
+  };
+  const Cas cas[] = {
+      {"W:W29,30,35,48:B1,10,19,20", 30, 19, 35, 4, 24, 100},
+      {"W:W39,40,45,48:B3,20,29,30", 40, 29, 45, 14, 34, 10},
+  };
+  for (const Cas& c : cas) {
+    poser(c.fen);
+    etage = 1;
+    EXPECT_EQ(evaluer_motifs(0), motifs_projection(c.unites)) << c.fen;
+    preparer_listes();
+    fixer_camp_racine(0);
+    ASSERT_EQ(jouer_vers(0, c.avant, c.arrivee), 0) << c.fen;
+    etage = 1;
+    ASSERT_EQ(generer_coups(1), 1) << c.fen << ": black's capture is forced";
+    ASSERT_EQ(jouer_vers(1, c.pris, c.avant), 1) << c.fen;
+    EXPECT_EQ(jouer_vers(0, c.de, c.vers), 3) << c.fen;
+    EXPECT_EQ(Damier[c.vers] == DAME_BLANCHE, c.unites == 100) << c.fen;
+  }
+}
+
+// Men against a diagonal of black men, on both diagonals: the front man gives
+// itself (23-18 12x23, or 22-18 13x22), the back pair takes the diagonal
+// (21x12, 24x13), and the black man that took is lost whatever black plays.
+TEST(Motifs, HommesContreDiagonaleGagnentUnPion) {
+  struct Cas {
+    const char* fen;
+    int avant_de, avant_vers, pris, de, vers;
+  };
+  const Cas cas[] = {
+      {"W:W21,23,26,29,33,34,46:B5,12,17", 23, 18, 12, 21, 12},
+      {"W:W22,24,27,30,31,32,46:B5,13,19", 22, 18, 13, 24, 13},
+  };
+  for (const Cas& c : cas) {
+    poser(c.fen);
+    etage = 1;
+    EXPECT_EQ(evaluer_motifs(0), motifs_projection(10)) << c.fen;
+    preparer_listes();
+    fixer_camp_racine(0);
+    ASSERT_EQ(jouer_vers(0, c.avant_de, c.avant_vers), 0) << c.fen;
+    etage = 1;
+    ASSERT_EQ(generer_coups(1), 1) << c.fen;
+    ASSERT_EQ(jouer_vers(1, c.pris, c.avant_de), 1) << c.fen;
+    ASSERT_EQ(jouer_vers(0, c.de, c.vers), 1) << c.fen;
+    // Every black reply loses the man that took.
+    uint8_t apres[51];
+    std::memcpy(apres, Damier, sizeof apres);
+    etage = 1;
+    const int n = generer_coups(1);
+    std::vector<std::pair<int, int>> reponses;
+    for (int i = 0; i < n; ++i) reponses.emplace_back(liste(1)[i].de, liste(1)[i].vers);
+    for (const auto& [de, vers] : reponses) {
+      std::memcpy(Damier, apres, sizeof apres);
+      ASSERT_EQ(jouer_vers(1, de, vers), 0) << c.fen << " " << de << "-" << vers;
+      etage = 1;
+      const int m = generer_coups(0);
+      ASSERT_GT(m, 0);
+      EXPECT_GE(liste(1)[0].nb_prises, 1) << c.fen << ": after " << de << "-" << vers << " white takes nothing";
+    }
+  }
+}
+
+// The white shot catalogue beside the table it follows: per shape, the cases
+// of the code (the value sites of one instance times the instances written)
+// and the units the table lists. The table is a guide to how finely each
+// shape is split, not a figure to reach; every case is a replayed shot.
+TEST(Motifs, CatalogueParForme) {
+  struct Forme {
+    const char* nom;
+    int code[3], table[3];  // +100, +10, +1
+  };
+  const Forme formes[] = {
+      {"shot on 11, 16 against 2", {0, 3, 1}, {0, 3, 2}},
+      {"two men on a diagonal, down-left", {11, 22, 11}, {38, 102, 93}},
+      {"same near the right edge", {0, 2, 0}, {0, 12, 9}},
+      {"three men, left-leaning diagonal", {9, 18, 9}, {25, 57, 50}},
+      {"three men, right-leaning diagonal", {17, 34, 17}, {17, 116, 94}},
+      {"edge pairs", {1, 14, 5}, {1, 41, 25}},
+      {"men against a diagonal of black men", {40, 8, 8}, {40, 40, 26}},
+      {"the same on the other diagonal", {40, 8, 8}, {28, 31, 52}},
+      {"long exchange shapes", {0, 11, 11}, {0, 24, 18}},
+      {"edge shots", {2, 2, 4}, {13, 17, 6}},
+      {"others", {0, 15, 10}, {-1, -1, -1}},
+  };
+  int total[3] = {};
+  std::printf("%-38s %18s   %s\n", "shape", "cases +100/+10/+1", "table");
+  for (const Forme& f : formes) {
+    char table[32] = "the rest";
+    if (f.table[0] >= 0) std::snprintf(table, sizeof table, "%d / %d / %d", f.table[0], f.table[1], f.table[2]);
+    std::printf("%-38s %6d / %3d / %3d   %s\n", f.nom, f.code[0], f.code[1], f.code[2], table);
+    for (int k = 0; k < 3; ++k) total[k] += f.code[k];
+  }
+  std::printf("%-38s %6d / %3d / %3d   162 / 443 / 375\n", "total", total[0], total[1], total[2]);
 }
 
 // The long exchange on 41/46: 33-28 forces 32x23, and 41 takes 37 and 27.
