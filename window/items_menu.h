@@ -21,6 +21,7 @@
   X(Options1) X(Numroterlescase1) X(Pause1) X(Pause2) X(Horlogeszro1) X(Rflexionsurtempsadverse1)              \
   X(Arretrflexionparclicsouris1) X(Indicationdesmouvements1) X(Dcomposerlesprises1) X(Sons1) X(Bipchaquecoup2) \
   X(Commentaires1) X(Jeuenaveugle1)                                                                            \
+  X(Franais1) X(English1) X(Nederlands1) X(Portugues1) X(Espanol1) X(Italiano1)                               \
   X(Aide1) X(Guide1) X(Rgles1) X(Apropos1)
 // clang-format on
 

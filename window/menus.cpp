@@ -165,12 +165,12 @@ void TForm1::construire_menus() {
 
 void TForm1::etat_menus() {
   if (etat_match != 0) {
-    Panel11->setText(u("Match"));
+    Panel11->setText(u(Message::mode_match));
     Abandon->show();
     Abandon1->show();
     Abandon2->show();
   } else {
-    if (!coche(Item::Humaincontrehumain1)) Panel11->setText(u("Entraînement"));
+    if (!coche(Item::Humaincontrehumain1)) Panel11->setText(u(Message::mode_entrainement));
     Abandon->hide();
     Abandon1->hide();
     Abandon2->hide();
@@ -190,13 +190,13 @@ void TForm1::etat_menus() {
 // Play modes and options.
 
 QString TForm1::texte_ordinateur_couleur() const {
-  return ordinateur_noir ? u("Ordinateur noir") : u("Ordinateur blanc");
+  return u(texte_etat(PanneauDouble::Couleurordi, ordinateur_noir ? 0 : 1, langue));
 }
 
 void TForm1::Ordinateur() {
   contre_ordinateur = contre_ordinateur ? 0 : 1;
   cocher(Item::Humaincontrehumain1, contre_ordinateur == 0);
-  if (contre_ordinateur == 0) Panel11->setText(u("Humain contre humain"));
+  if (contre_ordinateur == 0) Panel11->setText(u(Message::mode_humains));
 }
 
 void TForm1::Ordinateurcontreordinateur1Click() {

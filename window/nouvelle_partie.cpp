@@ -144,7 +144,7 @@ void TForm1::BitBtn17Click() {
   contre_ordinateur = 0;
   copier_nom(nom_blanc, blanc);
   copier_nom(nom_noir, noir);
-  Panel11->setText(u("Humain contre humain"));
+  Panel11->setText(u(Message::mode_humains));
   poser_depart();
   std::memcpy(damier_sauve, Damier, sizeof damier_sauve);
   placer_pions();
@@ -158,7 +158,7 @@ void TForm1::Change_dir() {
   std::memcpy(copie, Damier, sizeof copie);
   for (int i = 1; i <= 50; ++i) Damier[i] = copie[51 - i];
   std::memcpy(damier_sauve, Damier, sizeof damier_sauve);
-  Bas_Haut->setText(damier_inverse ? u("Blancs:Haut->Bas") : u("Blancs:Bas->Haut"));
+  Bas_Haut->setText(u(texte_etat(PanneauDouble::Bas_Haut, damier_inverse, langue)));
   placer_pions();
 }
 
@@ -170,6 +170,6 @@ void TForm1::Change_couleur() {
 
 void TForm1::Couleur_joue() {
   ordinateur_joue = ordinateur_joue ? 0 : 1;
-  Couleurjoue->setText(ordinateur_joue ? u("Ordinateur joue") : u("Joueur joue"));
+  Couleurjoue->setText(u(texte_etat(PanneauDouble::Couleurjoue, ordinateur_joue, langue)));
   trait = static_cast<uint8_t>(1 - trait);
 }

@@ -15,6 +15,7 @@
 //   problemes.cpp           lessons, exercises and problems, and the window of their texts
 //   texte_pdn.cpp           games as text and as PDN: export, import and the list of a file's games
 //   impression.cpp          printing the game
+//   langues.cpp             interface languages: menu items, introduction buttons, caption tables
 #pragma once
 #include <QAbstractButton>
 #include <QDialog>
@@ -36,7 +37,9 @@
 #include <vector>
 
 #include "board/fenetre.h"
+#include "board/etat_global.h"
 #include "board/fichier_partie.h"
+#include "board/langues.h"
 #include "display/damier2d.h"
 #include "window/items_menu.h"
 
@@ -66,6 +69,8 @@ class FenetreTexte : public QDialog {
 
 // A text of the sources (UTF-8) as a Qt string.
 inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+// A run-time text in the interface language.
+inline QString u(Message m) { return QString::fromUtf8(texte(m, langue)); }
 
 // The 3D picture of the board (Image5): paints its picture and passes every
 // press to `DamierImage1Click`.
@@ -133,6 +138,13 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   bool moteur_actif() const { return en_recherche_ > 0 || dans_tour_ordinateur_; }
   bool boucle_lancee() const { return boucle_lancee_; }
   long tours() const { return tours_; }  // turns of the main loop run so far
+
+  // Interface languages.
+  void choisir_langue(int l);          // Franais1Click ... Italiano1Click: checks the item, applies the tables
+  void bouton_langue(int l);           // Button5, Button6, Button7, Button8, Button2, Button1A of the introduction
+  void appliquer_legendes(int l);      // the caption table of a language and the two-state rule
+  void langue_au_demarrage();          // the language of "last50.dam" at the first activation
+  int langue_cochee() const;           // the checked language item, -1 when none
 
   // Clicks.
   void clic(int x, int y);
@@ -306,6 +318,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
  private:
   void construire();
   void construire_menus();
+  void construire_langues();
   void construire_intro();
   void construire_panneaux();
   void construire_vue3d();

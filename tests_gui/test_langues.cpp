@@ -1,0 +1,197 @@
+// The six interface languages through the real window: the components of the
+// caption tables, the menu items and the introduction buttons, the two-state
+// panels, the language kept in "last50.dam".
+#include <QMenu>
+#include <iostream>
+#include <map>
+#include <set>
+
+#include "board/fichier_partie.h"
+#include "board/langues.h"
+#include "outils_gui.h"
+#include "window/legendes.h"
+
+namespace {
+
+const char* const ITEMS[NB_LANGUES] = {"Franais1", "English1", "Nederlands1", "Portugues1", "Espanol1", "Italiano1"};
+const char* const BOUTONS[NB_LANGUES] = {"Button5", "Button6", "Button7", "Button8", "Button2", "Button1A"};
+
+// Components of the tables that no feature of the window builds: the windows
+// and controls of features still to come, and items the window does without.
+const std::set<std::string> NON_CONSTRUITS = {
+    "Form1.Match21", "Form1.Effacerunjoueur1", "Form1.N50coupsen", "Form1.Changerbibliothqueouvertures1",
+    "Form1.Arrtercettephase1", "Form1.Terminerlanalyse1", "Form1.Entrainement",
+    "Form1.Humain", "Form1.vider1", "Form1.remplir1", "Form1.Choixcouleur1", "Form1.RadioGroup2",
+    "Form1.RamenerGrivolat", "Form1.Ouverturespourlesblancs1", "Form1.Ouverturespourlesnoirs1", "Form1.Nom_blancs",
+    "Form1.Nom_noirs", "Form1.Label14", "Form1.Label15", "Form1.Label16", "Form1.Label17", "Form1.Label18",
+    "Form1.Label19", "Form1.Bipchaquecoup1", "Form1.Grivolat_blanc1", "Form1.Grivolat_noir1", "Form1.BitBtn18",
+    "Form1.BitBtn21", "Form1.BitBtn23", "Form1.Tailledestablesdetransposition1", "Form1.Button13", "Form1.Button12",
+    "Form1.Button11", "Form1.Button10", "Form1.K1600", "Form1.K1700", "Form1.K1800", "Form1.RadioGroup3",
+    "Form1.Changerlesnoms1", "Form1.Cancel_joueurs", "Form1.Changerlesparamtres1", "Form1.Sauverlesparamtres1",
+    "Form1.Chargerdesparamtres1", "Form1.Patientez", "Form1.Learn", "Form1.Learn_yes", "Form1.Learn_no",
+    "Form1.Apprentissage1", "Form1.Lancerunesession1", "Form1.Arrterlasession1", "Form1.Match1",
+    "Form2.Fiche_Ouvertures", "Form2.BitBtn2", "Form2.BitBtn1", "Form2.BitBtn3", "Form2.Valide_Ouverture",
+    "Form2.Effacer", "Form3.Fiche_Ouvertures", "Form3.BitBtn2", "Form3.BitBtn1", "Form3.BitBtn3",
+    "Form3.Valide_Ouverture", "Form3.Effacer", "Form4.BitBtn4", "Form4.BitBtn3", "Form4.BitBtn2", "Form4.BitBtn1"};
+
+std::string cle(const Legende& e) { return std::string(e.forme) + "." + e.composant; }
+
+QObject* trouver(TForm1& f, const Legende& e) {
+  QWidget* forme = forme_legende(&f, e.forme);
+  return forme ? composant_legende(forme, e.composant) : nullptr;
+}
+
+// The caption of every component of the tables that the window has.
+std::map<std::string, QString> legendes_affichees(TForm1& f) {
+  std::map<std::string, QString> r;
+  for (const Legende& e : legendes())
+    if (QObject* o = trouver(f, e)) lire_legende(o, r[cle(e)]);
+  return r;
+}
+
+int nb_coches(TForm1& f) {
+  int n = 0;
+  for (const char* i : ITEMS) n += f.coche(i);
+  return n;
+}
+
+struct Fenetre {
+  std::unique_ptr<TForm1> f;
+  explicit Fenetre(bool garder_derniere_partie = false) {
+    quitter_boucle = 0;
+    langue = 0;
+    if (!garder_derniere_partie) std::filesystem::remove(chemin_programme("last50.dam"));
+    f = std::make_unique<TForm1>();
+    f->show();
+  }
+  ~Fenetre() {
+    // The other tests read French.
+    f->choisir_langue(0);
+    langue = 0;
+  }
+};
+
+}  // namespace
+
+// Every component the window builds has its objectName and shows a caption;
+// the components of features not built yet are the known list, and no more.
+TEST(Langues, ChaqueComposantDeLaTableALeNomDuProgramme) {
+  Fenetre w;
+  std::set<std::string> absents;
+  for (const Legende& e : legendes()) {
+    QObject* o = trouver(*w.f, e);
+    if (!o) {
+      absents.insert(cle(e));
+      continue;
+    }
+    QString t;
+    EXPECT_TRUE(lire_legende(o, t)) << cle(e) << " shows no caption";
+  }
+  for (const std::string& a : absents) EXPECT_TRUE(NON_CONSTRUITS.count(a)) << a << " is missing from the window";
+  std::cout << absents.size() << " components of the tables are not built yet\n";
+}
+
+// Each language from the menu shows its table; French gives back every caption.
+TEST(Langues, ChaqueLangueDuMenuPuisLeFrancaisRendLesLegendes) {
+  PartieGui g;
+  TForm1& f = *g.f;
+  ASSERT_TRUE(f.coche("Franais1"));
+  const auto francais = legendes_affichees(f);
+  const std::set<std::string> a_etat = {"Form1.Bas_Haut", "Form1.Couleurjoue", "Form1.Couleurordi", "Form1.Panel11"};
+  for (int l : {1, 2, 3, 4, 5, 0}) {
+    g.declencher(ITEMS[l]);
+    g.calme();
+    EXPECT_EQ(langue, l);
+    EXPECT_EQ(nb_coches(f), 1);
+    EXPECT_TRUE(f.coche(ITEMS[l]));
+    const auto affichees = legendes_affichees(f);
+    for (const Legende& e : legendes()) {
+      if (!affichees.count(cle(e)) || a_etat.count(cle(e))) continue;
+      EXPECT_EQ(affichees.at(cle(e)).toStdString(), e.textes[l]) << cle(e) << " in language " << l;
+    }
+  }
+  EXPECT_EQ(legendes_affichees(f), francais);
+}
+
+// The two-state panels keep their state across a change of language.
+TEST(Langues, LesPanneauxADeuxEtatsGardentLeurEtat) {
+  PartieGui g;
+  TForm1& f = *g.f;
+  f.inverser_joueurs1();  // the computer now plays white
+  g.calme();
+  ASSERT_EQ(f.Couleurordi->text(), u("Ordinateur blanc"));
+  f.Inverser();
+  ASSERT_EQ(f.Bas_Haut->text(), u("Blancs:Haut->Bas"));
+  g.declencher("English1");
+  EXPECT_EQ(f.Couleurordi->text(), u("Computer white"));
+  EXPECT_EQ(f.Bas_Haut->text(), u("White:Up->Down"));
+  EXPECT_EQ(f.Panel11->text(), u("Training"));
+  g.declencher("Nederlands1");
+  EXPECT_EQ(f.Couleurordi->text(), u("Computer wit"));
+  g.declencher("Franais1");
+  EXPECT_EQ(f.Couleurordi->text(), u("Ordinateur blanc"));
+  EXPECT_EQ(f.Bas_Haut->text(), u("Blancs:Haut->Bas"));
+  // "Inverser damier" writes its own Italian text, which a change leaves alone.
+  g.declencher("Italiano1");
+  f.Inverser();
+  EXPECT_EQ(f.Bas_Haut->text(), u("Bl.:Bianco:Giù->Su"));
+  g.declencher("English1");
+  EXPECT_EQ(f.Bas_Haut->text(), u("Bl.:Bianco:Giù->Su"));
+  g.declencher("Franais1");
+}
+
+// The introduction's buttons set the language, the window's caption and the introduction's texts.
+TEST(Langues, LesBoutonsDeLIntroduction) {
+  Fenetre w;
+  TForm1& f = *w.f;
+  EXPECT_EQ(f.windowTitle(), u("Grivolat 3D, le jeu"));
+  const char* const titres[NB_LANGUES] = {"Grivolat 3D, le jeu", "Grivolat 3D, the game", "Grivolat 3D, the game",
+                                          "Grivolat 3D, o jogo", "Grivolat 3D, el juego", "Grivolat 3D, il gioco"};
+  for (int l : {4, 1, 2, 3, 5, 0}) {
+    QTest::mouseClick(f.findChild<QWidget*>(BOUTONS[l]), Qt::LeftButton);
+    EXPECT_EQ(langue, l);
+    EXPECT_EQ(nb_coches(f), 1);
+    EXPECT_TRUE(f.coche(ITEMS[l]));
+    EXPECT_EQ(f.windowTitle(), u(titres[l]));
+    EXPECT_EQ(f.menu(Item::Fichier1)->title(), u(legendes()[0].textes[l]));
+    EXPECT_EQ(f.findChild<QLabel*>("Ecran3")->text(), u(texte(Message::intro_ecran3, l)));
+  }
+  QTest::mouseClick(f.findChild<QWidget*>("Button6"), Qt::LeftButton);
+  EXPECT_EQ(f.findChild<QLabel*>("Ecran3")->text(), u("'Configuration Pannel', 'Video', 'Parameters', 'Screen zone'."));
+  EXPECT_EQ(f.findChild<QLabel*>("Label2")->text(), u("Version 7.00"));
+}
+
+// The language saved in "last50.dam" comes back at the next start; an index
+// outside the six starts in French.
+TEST(Langues, LeDemarrageReprendLaLangueDeLaDernierePartie) {
+  for (const auto& [octet, attendue] : {std::pair{3, 3}, {4, 4}, {9, 0}}) {
+    std::filesystem::remove(chemin_programme("last50.dam"));
+    remplir();
+    ReglagesPartie r;
+    r.langue = static_cast<uint8_t>(octet);
+    std::string erreur;
+    ASSERT_TRUE(ecrire_partie(chemin_programme("last50.dam"), r, erreur)) << erreur;
+    Fenetre w(true);
+    EXPECT_EQ(langue, attendue) << octet;
+    EXPECT_EQ(nb_coches(*w.f), 1);
+    EXPECT_TRUE(w.f->coche(ITEMS[attendue]));
+    EXPECT_EQ(w.f->menu(Item::Fichier1)->title(), u(legendes()[0].textes[attendue]));
+  }
+  std::filesystem::remove(chemin_programme("last50.dam"));
+}
+
+// Quitting stores the checked language in "last50.dam".
+TEST(Langues, QuitterGardeLaLangue) {
+  {
+    PartieGui g;
+    g.declencher("Espanol1");
+    g.f->ecrire_derniere_partie();
+    g.f->choisir_langue(0);
+  }
+  ReglagesPartie r;
+  std::string erreur;
+  ASSERT_TRUE(lire_partie(chemin_programme("last50.dam"), r, erreur)) << erreur;
+  EXPECT_EQ(r.langue, 4);
+  std::filesystem::remove(chemin_programme("last50.dam"));
+  langue = 0;
+}
