@@ -9,6 +9,7 @@
 #include "board/fichier_partie.h"
 #include "board/langues.h"
 #include "outils_gui.h"
+#include "window/aide.h"
 #include "window/legendes.h"
 
 namespace {
@@ -194,4 +195,57 @@ TEST(Langues, QuitterGardeLaLangue) {
   EXPECT_EQ(r.langue, 4);
   std::filesystem::remove(chemin_programme("last50.dam"));
   langue = 0;
+}
+
+// The help and the rules open in the checked language, with their contents,
+// links and search; a missing document says which one.
+TEST(Langues, LAideEtLesReglesDansChaqueLangue) {
+  PartieGui g;
+  TForm1& f = *g.f;
+  const char* const aides[NB_LANGUES] = {"Grivolat.html", "Grivolat_e.html", "Grivolat_nl.html",
+                                         "Grivolat_p.html", "Grivolat_es.html", "Grivolat_e.html"};
+  const char* const regles[NB_LANGUES] = {"Rgrivolat_f.html", "Rgrivolat_e.html", "Rgrivolat_nl.html",
+                                          "Rgrivolat_p.html", "Rgrivolat_e.html", "Rgrivolat_e.html"};
+  const char* const sommaires[NB_LANGUES] = {"Sommaire", "Contents", "Inhoud", "Sumário", "Índice", "Contents"};
+  for (int l = 0; l < NB_LANGUES; ++l) {
+    g.declencher(ITEMS[l]);
+    g.declencher("Guide1");
+    ASSERT_NE(f.fenetre_aide(), nullptr);
+    QTextBrowser* n = f.fenetre_aide()->navigateur();
+    EXPECT_TRUE(f.fenetre_aide()->isVisible());
+    EXPECT_EQ(n->source().fileName().toStdString(), aides[l]);
+    EXPECT_TRUE(n->toPlainText().contains(u(sommaires[l]))) << l;
+    EXPECT_FALSE(n->documentTitle().isEmpty());
+    // The link to the rules leads to the rules of the same language.
+    const QString lien = n->toHtml().contains(u(regles[l])) ? u(regles[l]) : QString();
+    EXPECT_FALSE(lien.isEmpty()) << aides[l] << " links to " << regles[l];
+    g.declencher("Rgles1");
+    EXPECT_EQ(n->source().fileName().toStdString(), regles[l]);
+    EXPECT_TRUE(n->toPlainText().contains("16")) << regles[l];  // the 16-move rule
+  }
+  // Search within the page, from the top again after the last occurrence.
+  g.declencher("Franais1");
+  g.declencher("Rgles1");
+  FenetreAide& a = *f.fenetre_aide();
+  a.recherche()->setText(u("majoritaire"));
+  EXPECT_TRUE(a.chercher());
+  EXPECT_EQ(a.navigateur()->textCursor().selectedText(), u("majoritaire"));
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(a.chercher());
+  a.recherche()->setText(u("xyzzy"));
+  EXPECT_FALSE(a.chercher());
+  // Following a link, then the contents button back to the document's start.
+  a.navigateur()->setSource(QUrl(u("Grivolat.html")));
+  EXPECT_EQ(a.navigateur()->source().fileName(), u("Grivolat.html"));
+  QTest::mouseClick(a.findChild<QPushButton*>("Sommaire"), Qt::LeftButton);
+  EXPECT_EQ(a.navigateur()->source().fileName(), u("Rgrivolat_f.html"));
+  {
+    DossierSans sans("Grivolat_nl.html");
+    g.declencher("Nederlands1");
+    f.dernier_message.clear();
+    g.declencher("Guide1");
+    EXPECT_NE(f.dernier_message.find("Grivolat_nl.hlp"), std::string::npos) << f.dernier_message;
+    EXPECT_NE(f.dernier_message.find("Helpdocument niet gevonden"), std::string::npos) << f.dernier_message;
+    EXPECT_EQ(a.navigateur()->source().fileName(), u("Rgrivolat_f.html"));  // nothing else opened
+  }
+  g.declencher("Franais1");
 }

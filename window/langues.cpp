@@ -49,7 +49,9 @@ const struct {
 const struct {
   const char* nom;
   Message texte;
-} TEXTES_FENETRE[] = {{"Accepter_nul", Message::nul_accepter}, {"Annul_nul", Message::annuler}};
+} TEXTES_FENETRE[] = {{"Accepter_nul", Message::nul_accepter}, {"Annul_nul", Message::annuler},
+                      {"ExporterPDN1", Message::exporter_pdn},  {"Sons1", Message::sons},
+                      {"Probleme", Message::placez_pions}};
 
 }  // namespace
 

@@ -11,7 +11,6 @@
 #include "board/texte.h"
 #include "engine/recherche.h"
 #include "window/etat_fenetre.h"
-#include "window/plateforme.h"
 #include "window/tform1.h"
 
 namespace {
@@ -229,16 +228,3 @@ void TForm1::Best1Click() {
   }
   for (int i = 0; i < ListBox2->count(); ++i) f << utf8_vers_cp1252(ListBox2->item(i)->text().toStdString()) << "\r\n";
 }
-
-void TForm1::Guide1Click() {
-  static const char* const fichiers[6] = {"Grivolat.hlp", "Grivolat_e.hlp", "Grivolat_nl.hlp",
-                                          "Grivolat_p.hlp", "Grivolat_es.hlp", "Grivolat_e.hlp"};
-  if (!plateforme::ouvrir_aide(fichiers[langue < 6 ? langue : 0])) message("Erreur", "Impossible d'ouvrir ce fichier");
-}
-
-void TForm1::Rgles1Click() {
-  static const char* const fichiers[6] = {"Rgrivolat_f.hlp", "Rgrivolat_e.hlp", "Rgrivolat_nl.hlp",
-                                          "Rgrivolat_p.hlp", "Rgrivolat_e.hlp", "Rgrivolat_e.hlp"};
-  if (!plateforme::ouvrir_aide(fichiers[langue < 6 ? langue : 0])) message("Erreur", "Impossible d'ouvrir ce fichier");
-}
-

@@ -15,6 +15,7 @@
 //   problemes.cpp           lessons, exercises and problems, and the window of their texts
 //   texte_pdn.cpp           games as text and as PDN: export, import and the list of a file's games
 //   impression.cpp          printing the game
+//   aide.cpp                the help window, "Documentation" and "Règles"
 //   langues.cpp             interface languages: menu items, introduction buttons, caption tables
 #pragma once
 #include <QAbstractButton>
@@ -44,6 +45,7 @@
 #include "window/items_menu.h"
 
 class TForm1;
+class FenetreAide;
 class QPrinter;
 class QPlainTextEdit;
 
@@ -158,8 +160,9 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void pause();
   void Best1Click();
   void Jeuenaveugle1Click();
-  void Guide1Click();
-  void Rgles1Click();
+  void Guide1Click();                  // the help of the checked language
+  void Rgles1Click();                  // the rules of the checked language
+  FenetreAide* fenetre_aide() const { return fenetre_aide_; }
   void Nouveau2Click();
   void BitBtn15Click();                // starts a training game
   void BitBtn17Click();                // starts a game between two humans
@@ -319,6 +322,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void construire();
   void construire_menus();
   void construire_langues();
+  void ouvrir_document_aide(const char* const (&fichiers)[6]);  // by language index
   void construire_intro();
   void construire_panneaux();
   void construire_vue3d();
@@ -388,6 +392,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   bool active_une_fois_ = false;
   bool termine_ = false;
   FenetreTexte* fenetre_texte_ = nullptr;
+  FenetreAide* fenetre_aide_ = nullptr;
   std::string probleme_courant;        // the problem file shown
   uint8_t revoir = 0;                  // 1 while "Revoir coup" reloads the current problem
   std::string texte_lu_;               // the text file whose games Panel2 lists
