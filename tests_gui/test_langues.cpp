@@ -2,7 +2,6 @@
 // caption tables, the menu items and the introduction buttons, the two-state
 // panels, the language kept in "last50.dam".
 #include <QMenu>
-#include <iostream>
 #include <map>
 #include <set>
 
@@ -21,8 +20,8 @@ const char* const BOUTONS[NB_LANGUES] = {"Button5", "Button6", "Button7", "Butto
 // and controls of features still to come, and items the window does without.
 const std::set<std::string> NON_CONSTRUITS = {
     "Form1.Match21", "Form1.Effacerunjoueur1", "Form1.N50coupsen", "Form1.Changerbibliothqueouvertures1",
-    "Form1.Arrtercettephase1", "Form1.Terminerlanalyse1", "Form1.Entrainement",
-    "Form1.Humain", "Form1.vider1", "Form1.remplir1", "Form1.Choixcouleur1", "Form1.RadioGroup2",
+    "Form1.Arrtercettephase1", "Form1.Terminerlanalyse1",
+    "Form1.vider1", "Form1.remplir1", "Form1.Choixcouleur1", "Form1.RadioGroup2",
     "Form1.RamenerGrivolat", "Form1.Ouverturespourlesblancs1", "Form1.Ouverturespourlesnoirs1", "Form1.Nom_blancs",
     "Form1.Nom_noirs", "Form1.Label14", "Form1.Label15", "Form1.Label16", "Form1.Label17", "Form1.Label18",
     "Form1.Label19", "Form1.Bipchaquecoup1", "Form1.Grivolat_blanc1", "Form1.Grivolat_noir1", "Form1.BitBtn18",
@@ -89,7 +88,8 @@ TEST(Langues, ChaqueComposantDeLaTableALeNomDuProgramme) {
     EXPECT_TRUE(lire_legende(o, t)) << cle(e) << " shows no caption";
   }
   for (const std::string& a : absents) EXPECT_TRUE(NON_CONSTRUITS.count(a)) << a << " is missing from the window";
-  std::cout << absents.size() << " components of the tables are not built yet\n";
+  // A component that a feature now builds leaves the list.
+  for (const std::string& n : NON_CONSTRUITS) EXPECT_TRUE(absents.count(n)) << n << " is built: take it off the list";
 }
 
 // Each language from the menu shows its table; French gives back every caption.
