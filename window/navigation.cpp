@@ -8,6 +8,7 @@
 #include "board/texte.h"
 #include "engine/generateur.h"
 #include "engine/recherche.h"
+#include "engine/scores.h"
 #include "window/etat_fenetre.h"
 #include "window/plateforme.h"
 #include "window/tform1.h"
@@ -92,7 +93,8 @@ void TForm1::fin_de_partie(int type) {
   if (etat == 0 || etat == 2) {
     if (etat_match != 0) {
       qui_gagne->setText((etat == 2 ? Nom_blanc->text() : Nom_noir->text()) + u(Message::fin_gagne));
-    } else if (coche(Item::Humaincontrehumain1)) {
+    } else if (coche(Item::Humaincontrehumain1) || coche(Item::Ordinateurcontreordinateur1)) {
+      // With no human, or one on each side, the winner is named by colour.
       qui_gagne->setText(etat == 2 ? u(Message::fin_gain_blancs) : u(Message::fin_gain_noirs));
     } else {
       const int camp_ordinateur = ordinateur_noir ? 0 : 2;  // the etat value of a computer win
@@ -129,6 +131,9 @@ void TForm1::fin_de_partie(int type) {
     default:
       break;
   }
+  // No clock runs on after the end; a click on the board to go on starts them
+  // again from their committed totals.
+  timer1_->stop();
   if (!session_apprentissage) {
     fin_de_parties->show();
     fin_de_parties->raise();
@@ -173,8 +178,7 @@ void TForm1::fin_de_partie(int type) {
 
 void TForm1::ProposernulClick() {
   compter_pieces();
-  const int pieces = nb_par_code[1] + nb_par_code[2] + nb_par_code[3] + nb_par_code[4];
-  const bool accepte = pieces < 20 && ((derniere_recherche_adverse_ && score_recherche >= 0) ||
+  const bool accepte = pieces_sur_damier() < 20 && ((derniere_recherche_adverse_ && score_recherche >= 0) ||
                                        (!derniere_recherche_adverse_ && score_recherche <= 0));
   if (accepte) {
     Nulrefus->hide();
@@ -186,9 +190,9 @@ void TForm1::ProposernulClick() {
 }
 
 void TForm1::proposer_nul_ordinateur() {
-  const int pieces = nb_par_code[1] + nb_par_code[2] + nb_par_code[3] + nb_par_code[4];
-  bool propose = pieces <= 4 && nb_par_code[DAME_BLANCHE] + nb_par_code[DAME_NOIRE] > 0 && demi_coup > 20 &&
-                 score_recherche > -30000 && score_recherche < 30000;
+  // Between two computers nobody would answer the offer.
+  bool propose = !coche(Item::Ordinateurcontreordinateur1) && pieces_sur_damier() <= 4 &&
+                 nb_par_code[DAME_BLANCHE] + nb_par_code[DAME_NOIRE] > 0 && demi_coup > 20 && !est_decisif(score_recherche);
   for (int e = demi_coup - 19; propose && e <= demi_coup; ++e)
     if (e >= 0 && Partie[e].nb_prises != 0) propose = false;
   Match_nul->setVisible(propose);

@@ -93,6 +93,7 @@ void TForm1::commencer_partie() {
   ListBox1->clear();
   remplir();
   Horlogeszro1Click();
+  if (!coche(Item::Pause2)) timer1_->start();  // the last game's end stopped them
   etat_match = 0;
   cocher(Item::Arretrflexionparclicsouris1, true);
   fin_de_parties->hide();

@@ -41,6 +41,7 @@
 #include "board/etat_global.h"
 #include "board/fichier_partie.h"
 #include "board/langues.h"
+#include "board/regles.h"
 #include "display/damier2d.h"
 #include "window/items_menu.h"
 
@@ -88,11 +89,22 @@ class Image3D : public QWidget {
   QImage picture_;
 };
 
+// The 3D view's panel (Panel10): the theme's table around the picture, when
+// its surround is loaded, under the picture and the controls.
+class Panneau3D : public QFrame {
+ public:
+  using QFrame::QFrame;
+  QImage entourage;
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+};
+
 // The client area: paints the board canvas and passes every press to `clic`.
 class ZoneClient : public QWidget {
  public:
   explicit ZoneClient(TForm1* f);
  protected:
+  void childEvent(QChildEvent* e) override;
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent* e) override;
  private:
@@ -268,6 +280,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
 
   // The computer's turn and the human's move.
   void jouer_ordinateur();
+  void montrer_coup_ordinateur(const Coup& c);
   void entree_coup(int s);
   void finir_coup(int s);
 
@@ -305,7 +318,8 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
               *SpeedButton5 = nullptr;
   QLineEdit *Nbminutes = nullptr, *Joueur0 = nullptr, *Joueur2 = nullptr, *Joueur3 = nullptr;
   QRadioButton *Grivolat_blanc = nullptr, *Grivolat_noir = nullptr;
-  QFrame *Panel10 = nullptr, *Horlogeblanc3d = nullptr, *Horlogenoir3d = nullptr;
+  Panneau3D* Panel10 = nullptr;
+  QFrame *Horlogeblanc3d = nullptr, *Horlogenoir3d = nullptr;
   Image3D* Image5 = nullptr;
   QLabel *Nbb3d = nullptr, *Nbn3d = nullptr, *Nbcoups3d = nullptr, *Nom_blanc3d = nullptr, *Nom_noir3d = nullptr,
          *Pendule_blanc3d = nullptr, *Pendule_noir3d = nullptr;
@@ -324,6 +338,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void construire_langues();
   void ouvrir_document_aide(const char* const (&fichiers)[6]);  // by language index
   void construire_intro();
+  void construire_onglets();
   void construire_panneaux();
   void construire_vue3d();
   void choisir_theme3d(int n);
@@ -357,6 +372,9 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void apres_recherche(std::function<void()> f, bool abandon);
   void executer_differes();
   void etat_menus();
+  // Computer against computer: "Fichier" keeps only the item that ends the
+  // mode; the items turned off for it come back when it ends.
+  void reduire_fichier(bool oui);
   void charger_entree(uint8_t nouveau_demi_coup);
   void terminer();
   void montrer_labels_prise(bool oui);
@@ -379,6 +397,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   QTimer* timer1_ = nullptr;
   std::array<QAction*, NB_ITEMS> items_{};
   std::array<QMenu*, NB_ITEMS> menus_{};
+  QList<QAction*> fichier_eteints_;
   std::vector<std::function<void()>> differes_;
   std::vector<std::pair<std::string, std::string>> messages_differes_;
   int en_recherche_ = 0;
