@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "board/etat_global.h"
 #include "board/fichiers.h"
@@ -123,9 +124,14 @@ void TForm1::construire() {
   Panel7 = panneau_pendule("Panel7", 428, Nom_blanc, minblanc, secblanc, Nbpionsblancs, "Nom_blanc", "minblanc",
                            "secblanc", "Nbpionsblancs", "Label33", Abandon1, "Abandon1");
 
-  // The mode panel is as wide as its longest caption; the draw panel takes the rest of the row.
+  // The mode panel is as wide as its longest caption in any language; the draw
+  // panel takes the rest of the row.
   Panel11 = new Panneau("Panel11", u("Entraînement"), zone_);
-  const int large11 = Panel11->fontMetrics().horizontalAdvance(u("Humain contre humain")) + 2 * Panel11->frameWidth() + 12;
+  int large11 = 0;
+  for (int l = 0; l < NB_LANGUES; ++l)
+    for (Message m : {Message::mode_entrainement, Message::mode_match, Message::mode_humains})
+      large11 = std::max(large11, Panel11->fontMetrics().horizontalAdvance(u(texte(m, l))));
+  large11 += 2 * Panel11->frameWidth() + 12;
   Panel11->setGeometry(520, 92, large11, 24);
   Proposernul = new Panneau("Proposernul", u("Proposer nul"), zone_);
   Proposernul->setGeometry(525 + large11, 92, 345 - large11, 24);
