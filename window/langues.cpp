@@ -51,7 +51,7 @@ const struct {
   Message texte;
 } TEXTES_FENETRE[] = {{"Accepter_nul", Message::nul_accepter}, {"Annul_nul", Message::annuler},
                       {"ExporterPDN1", Message::exporter_pdn},  {"Sons1", Message::sons},
-                      {"Probleme", Message::placez_pions}};
+                      {"Probleme", Message::placez_pions},      {"Proposernul3d", Message::proposer_nul}};
 
 }  // namespace
 
