@@ -69,6 +69,13 @@ QObject* composant_legende(QWidget* forme, const char* nom) {
   return nullptr;
 }
 
+namespace {
+// A panel that shows its caption in a label of its own names it "<panel>_legende".
+QLabel* etiquette_de(QObject* o) {
+  return o->findChild<QLabel*>(o->objectName() + "_legende", Qt::FindDirectChildrenOnly);
+}
+}  // namespace
+
 bool lire_legende(QObject* o, QString& texte) {
   if (auto* a = qobject_cast<QAction*>(o)) texte = a->text();
   else if (auto* m = qobject_cast<QMenu*>(o)) texte = m->title();
@@ -76,6 +83,7 @@ bool lire_legende(QObject* o, QString& texte) {
   else if (auto* l = qobject_cast<QLabel*>(o)) texte = l->text();
   else if (auto* g = qobject_cast<QGroupBox*>(o)) texte = g->title();
   else if (int i; o->isWidgetType() && onglets_de(static_cast<QWidget*>(o), i)) texte = onglets_de(static_cast<QWidget*>(o), i)->tabText(i);
+  else if (QLabel* e = etiquette_de(o)) texte = e->text();
   else return false;
   return true;
 }
@@ -87,6 +95,7 @@ bool poser_legende(QObject* o, const QString& texte) {
   else if (auto* l = qobject_cast<QLabel*>(o)) l->setText(texte);
   else if (auto* g = qobject_cast<QGroupBox*>(o)) g->setTitle(texte);
   else if (int i; o->isWidgetType() && onglets_de(static_cast<QWidget*>(o), i)) onglets_de(static_cast<QWidget*>(o), i)->setTabText(i, texte);
+  else if (QLabel* e = etiquette_de(o)) e->setText(texte);
   else return false;
   return true;
 }

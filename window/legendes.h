@@ -1,6 +1,6 @@
 // The captions of the windows' components, reached by objectName, whatever
 // the kind of control that shows them (menu, menu item, button, label, group
-// box, tab page).
+// box, tab page, or a panel's own label named "<panel>_legende").
 #pragma once
 #include <QObject>
 #include <QString>
