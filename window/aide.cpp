@@ -52,7 +52,7 @@ void FenetreAide::montrer(const QString& chemin, int l) {
   sommaire_->setText(u(texte(Message::aide_sommaire, l)));
   etiquette_->setText(u(texte(Message::aide_chercher, l)));
   suivant_->setText(u(texte(Message::aide_suivant, l)));
-  recherche_->setToolTip(u(texte(Message::aide_absent, l)));
+  absent_ = u(texte(Message::aide_absent, l));
   document_ = QUrl::fromLocalFile(chemin);
   navigateur_->clearHistory();
   navigateur_->setSource(document_);
@@ -63,12 +63,17 @@ void FenetreAide::montrer(const QString& chemin, int l) {
 
 bool FenetreAide::chercher() {
   const QString t = recherche_->text();
-  if (t.isEmpty()) return false;
-  if (navigateur_->find(t)) return true;
-  QTextCursor debut = navigateur_->textCursor();
-  debut.movePosition(QTextCursor::Start);
-  navigateur_->setTextCursor(debut);
-  return navigateur_->find(t);
+  bool trouve = !t.isEmpty() && navigateur_->find(t);
+  if (!trouve && !t.isEmpty()) {
+    QTextCursor debut = navigateur_->textCursor();
+    debut.movePosition(QTextCursor::Start);
+    navigateur_->setTextCursor(debut);
+    trouve = navigateur_->find(t);
+  }
+  // A text the page does not hold turns the field pink, with the reason in its tip.
+  recherche_->setStyleSheet(trouve || t.isEmpty() ? QString() : QString("background: #ffd0d0"));
+  recherche_->setToolTip(trouve || t.isEmpty() ? QString() : absent_);
+  return trouve;
 }
 
 void TForm1::ouvrir_document_aide(const char* const (&fichiers)[6]) {

@@ -24,4 +24,5 @@ class FenetreAide : public QDialog {
   QPushButton *sommaire_, *precedent_, *suivant_page_, *suivant_;
   QLabel* etiquette_;
   QUrl document_;
+  QString absent_;                     // the tip of a search that found nothing
 };
