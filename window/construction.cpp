@@ -187,9 +187,13 @@ void TForm1::construire() {
   Nulrefus->hide();
 
   construire_panneaux();
+  construire_etude();
   construire_problemes();
   construire_liste_textes();
   construire_nouvelle_partie();
+  construire_mise_en_place();
+  construire_joueurs();
+  construire_parametres();
   construire_intro();
 
   timer1_ = new QTimer(this);

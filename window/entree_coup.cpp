@@ -30,6 +30,8 @@ bool suit_chemin(int n, int etapes) {
 void TForm1::clic(int x, int y) {
   if (!boucle_lancee_) return;
   if (ordinateur_joue && etat_match != 0) return;
+  Learn->hide();
+  if (en_analyse_) return;  // the board belongs to the analysis until it ends
   if (ordinateur_joue && !coche(Item::Arretrflexionparclicsouris1)) return;
   clic_x = x - 9;  // the board's own pixels: its corner is at (9, 9)
   clic_y = y - 9;
@@ -51,6 +53,10 @@ void TForm1::clic_plateau(int x, int y) {
   if (s < 1 || s > 50) return;
   if (aveugle_ && theme_coche() != 0) charger_fond(theme_coche());
   if ((colonne + rangee) % 2 == 0 || colonne >= 10 || rangee >= 10) return;
+  if (saisie_position) {
+    poser_clic(s);
+    return;
+  }
   if (!coche(Item::Humaincontrehumain1)) std::memcpy(Damier, damier_sauve, sizeof damier_sauve);
   arret_recherche = 1;
   if (!timer1_->isActive()) {

@@ -32,7 +32,7 @@ inline int32_t minutes_autre = 3;        // minutes of the custom time control
 
 // Players of a match and their ratings.
 inline int32_t cote_blanc = 1500, cote_noir = 1500;
-inline int32_t indice_blanc = -1, indice_noir = -1;
+inline int32_t indice_blanc, indice_noir;  // their lines of the players files
 
 // The computer's last move, marked on the board until its next one.
 inline uint8_t dernier_de, dernier_a;

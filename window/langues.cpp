@@ -51,7 +51,8 @@ const struct {
   Message texte;
 } TEXTES_FENETRE[] = {{"Accepter_nul", Message::nul_accepter}, {"Annul_nul", Message::annuler},
                       {"ExporterPDN1", Message::exporter_pdn},  {"Sons1", Message::sons},
-                      {"Probleme", Message::placez_pions},      {"Proposernul3d", Message::proposer_nul}};
+                      {"Probleme", Message::placez_pions},      {"Proposernul3d", Message::proposer_nul},
+                      {"Chargerdesleons1", Message::charger_lecons}};
 
 }  // namespace
 

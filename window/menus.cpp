@@ -159,6 +159,7 @@ void TForm1::construire_menus() {
   ajouter_action(sons, Item::Bipchaquecoup2, u("Bip à chaque coup"), {}, true, true);
   ajouter_action(sons, Item::Commentaires1, u("Autres"), {}, true, true);
   relier(ajouter_action(m, Item::Jeuenaveugle1, u("Jeu en aveugle"), {}, true), [this] { Jeuenaveugle1Click(); });
+  construire_menu_tables(m);
 
   m = ajouter_menu(nullptr, Item::Aide1, u("A&ide"));
   relier(ajouter_action(m, Item::Guide1, u("Documentation")), [this] { Guide1Click(); });
@@ -187,6 +188,7 @@ void TForm1::etat_menus() {
                  Item::Allerlafin1, Item::Arretrflexionparclicsouris1})
     activer(i, libre);
   Probleme->setEnabled(libre);
+  if (saisie_position) activer(Item::Ouvertures1, false);
   activer(Item::Niveau1, libre || demi_coup <= 10);
   activer(Item::Edition1, true);
   Proposernul->setEnabled(true);

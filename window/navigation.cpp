@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "board/etat_global.h"
+#include "board/joueurs.h"
 #include "board/partie.h"
 #include "board/plateau.h"
 #include "board/texte.h"
@@ -143,36 +144,22 @@ void TForm1::fin_de_partie(int type) {
     Resultat_blanc->clear();
   } else {
     etat_match = 5;
-    const int32_t w = cote_blanc, b = cote_noir;
-    int32_t w2 = w, b2 = b;
-    if (etat == 0) {
-      int32_t d = std::abs(w - b) * w / b / 20;
-      for (int i = 0; i < 3; ++i) d = d * w / b;
-      d += 5;
-      w2 = w - d;
-      b2 = b + d;
-    } else if (etat == 2) {
-      int32_t d = std::abs(b - w) * b / w / 20;
-      for (int i = 0; i < 2; ++i) d = d * b / w;
-      d += 5;
-      w2 = w + d;
-      b2 = b - d;
-    } else if (etat == 1) {
-      w2 = w - (w - b) / 10;
-      b2 = b - (b - w) / 10;
-    }
-    Resultat_noir->setText(Nom_noir->text() + QString::asprintf(" passe de %4d à %4d", b, b2));
-    Resultat_blanc->setText(Nom_blanc->text() + QString::asprintf(" passe de %4d à %4d", w, w2));
-    cote_blanc = w2;
-    cote_noir = b2;
-    // The players' table and "points.dat" take the new ratings once players exist.
+    const Cotes c = nouvelles_cotes(etat, cote_blanc, cote_noir);
+    Resultat_noir->setText(Nom_noir->text() + QString::asprintf(" passe de %4d à %4d", cote_noir, c.noir));
+    Resultat_blanc->setText(Nom_blanc->text() + QString::asprintf(" passe de %4d à %4d", cote_blanc, c.blanc));
+    cote_blanc = c.blanc;
+    cote_noir = c.noir;
+    if (noter_match(table_joueurs, indice_blanc, c.blanc, indice_noir, c.noir)) sauver_table_joueurs();
   }
   for (Item i : {Item::Fichier1, Item::Edition1, Item::Joueurs1, Item::Niveau1, Item::Ouvertures1,
                  Item::Numroterlescase1, Item::Analyse2, Item::Reprendrecoups1, Item::Avancercoups1,
                  Item::Reveniraudbut1, Item::Allerlafin1, Item::Arretrflexionparclicsouris1})
     activer(i, true);
   Probleme->setEnabled(true);
-  if (coche(Item::Ordinateurcontreordinateur1) && !session_apprentissage) cocher(Item::Ordinateurcontreordinateur1, false);
+  if (coche(Item::Ordinateurcontreordinateur1)) {
+    if (session_apprentissage) Analyser();
+    else cocher(Item::Ordinateurcontreordinateur1, false);
+  }
   resultat = etat;
 }
 
