@@ -16,23 +16,13 @@ namespace {
 const char* const ITEMS[NB_LANGUES] = {"Franais1", "English1", "Nederlands1", "Portugues1", "Espanol1", "Italiano1"};
 const char* const BOUTONS[NB_LANGUES] = {"Button5", "Button6", "Button7", "Button8", "Button2", "Button1A"};
 
-// Components of the tables that no feature of the window builds: the windows
-// and controls of features still to come, and items the window does without.
-const std::set<std::string> NON_CONSTRUITS = {
-    "Form1.Match21", "Form1.Effacerunjoueur1", "Form1.N50coupsen", "Form1.Changerbibliothqueouvertures1",
-    "Form1.Arrtercettephase1", "Form1.Terminerlanalyse1",
-    "Form1.vider1", "Form1.remplir1", "Form1.Choixcouleur1", "Form1.RadioGroup2",
-    "Form1.RamenerGrivolat", "Form1.Ouverturespourlesblancs1", "Form1.Ouverturespourlesnoirs1", "Form1.Nom_blancs",
-    "Form1.Nom_noirs", "Form1.Label14", "Form1.Label15", "Form1.Label16", "Form1.Label17", "Form1.Label18",
-    "Form1.Label19", "Form1.Bipchaquecoup1", "Form1.Grivolat_blanc1", "Form1.Grivolat_noir1", "Form1.BitBtn18",
-    "Form1.BitBtn21", "Form1.BitBtn23", "Form1.Tailledestablesdetransposition1", "Form1.Button13", "Form1.Button12",
-    "Form1.Button11", "Form1.Button10", "Form1.K1600", "Form1.K1700", "Form1.K1800", "Form1.RadioGroup3",
-    "Form1.Changerlesnoms1", "Form1.Cancel_joueurs", "Form1.Changerlesparamtres1", "Form1.Sauverlesparamtres1",
-    "Form1.Chargerdesparamtres1", "Form1.Patientez", "Form1.Learn", "Form1.Learn_yes", "Form1.Learn_no",
-    "Form1.Apprentissage1", "Form1.Lancerunesession1", "Form1.Arrterlasession1", "Form1.Match1",
-    "Form2.Fiche_Ouvertures", "Form2.BitBtn2", "Form2.BitBtn1", "Form2.BitBtn3", "Form2.Valide_Ouverture",
-    "Form2.Effacer", "Form3.Fiche_Ouvertures", "Form3.BitBtn2", "Form3.BitBtn1", "Form3.BitBtn3",
-    "Form3.Valide_Ouverture", "Form3.Effacer", "Form4.BitBtn4", "Form4.BitBtn3", "Form4.BitBtn2", "Form4.BitBtn1"};
+// Components of the tables that the window does without: a heading item of
+// the time controls, a second beep item (the one under "Sons" is
+// Bipchaquecoup2), a waiting panel (the engine keeps the window alive while
+// it works) and a third button of the book editors (their two windows close
+// with the window's own button).
+const std::set<std::string> NON_CONSTRUITS = {"Form1.N50coupsen", "Form1.Bipchaquecoup1", "Form1.Patientez",
+                                              "Form2.BitBtn3", "Form3.BitBtn3"};
 
 std::string cle(const Legende& e) { return std::string(e.forme) + "." + e.composant; }
 
