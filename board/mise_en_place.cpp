@@ -4,17 +4,12 @@
 
 #include "board/etat_global.h"
 #include "board/fenetre.h"
+#include "board/langues.h"
 #include "board/partie.h"
 #include "board/plateau.h"
+#include "board/texte.h"
 
 namespace {
-
-// The orientation caption by interface language (Windows-1252): white
-// playing upwards, then downwards.
-const char* const TEXTE_DIRECTION[6][2] = {
-    {"Blancs:Bas->Haut", "Blancs:Haut->Bas"},          {"White:Down->Up", "White:Up->Down"},
-    {"Wit:Beneden->Boven", "Wit:Boven->Beneden"},      {"Br.:Embaixo->Acima", "Br.:Acima->Embaixo"},
-    {"Bl.:Abajo->Arriba", "Bl.:Arriba->Abajo"},        {"Bl.:Bianco:Gi\xF9->Su", "Bl.:Bianco:Su->Gi\xF9"}};
 
 // 1 for a white piece, 2 for a black one, 0 for anything else.
 int camp_de(int code) { return est_blanc(static_cast<uint8_t>(code)) ? 1 : est_noir(static_cast<uint8_t>(code)) ? 2 : 0; }
@@ -61,5 +56,5 @@ void changer_direction() {
   for (int i = 1; i <= 50; ++i) Damier[i] = copie[51 - i];
   std::memcpy(damier_sauve + 1, Damier + 1, 50);
   noter_entree();
-  fenetre().afficher_orientation(TEXTE_DIRECTION[langue < 6 ? langue : 0][damier_inverse]);
+  fenetre().afficher_orientation(utf8_vers_cp1252(texte_etat(PanneauDouble::Bas_Haut, damier_inverse, langue)));
 }

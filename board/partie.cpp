@@ -6,14 +6,12 @@
 
 #include "board/etat_global.h"
 #include "board/fenetre.h"
+#include "board/langues.h"
 #include "board/plateau.h"
 #include "board/regles.h"
+#include "board/texte.h"
 
 namespace {
-
-// The orientation caption, white playing upwards, by interface language (Windows-1252).
-const char* const TEXTE_BAS_HAUT[6] = {"Blancs:Bas->Haut", "White:Down->Up",     "Wit:Beneden->Boven",
-                                       "Br.:Embaixo->Acima", "Br.:Abajo->Arriba", "Bianco:Gi\xF9->Su"};
 
 void copier_nom(char (&dest)[20], const char* source) {
   const size_t n = strnlen(source, sizeof dest - 1);
@@ -117,6 +115,6 @@ void remplir() {
   etat_match = 0;
   enregistrer_demi_coup();
   bases_chargees = 0;
-  fenetre().afficher_orientation(TEXTE_BAS_HAUT[langue < 6 ? langue : 0]);
+  fenetre().afficher_orientation(utf8_vers_cp1252(texte(Message::bas_haut_monte, langue)));
   fenetre().replacer_pendules();
 }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <cstring>
@@ -104,4 +105,19 @@ struct PartieGui {
     if (i >= f->ListBox1->count()) return "";
     return f->ListBox1->item(i)->text().toStdString();
   }
+};
+
+// The program folder seen through links, without one of its entries, for the
+// life of the object.
+struct DossierSans {
+  QTemporaryDir dossier;
+  std::string ancien = repertoire_programme;
+  explicit DossierSans(const char* absent) {
+    namespace fs = std::filesystem;
+    for (const auto& e : fs::directory_iterator(ancien))
+      if (e.path().filename() != absent)
+        fs::create_symlink(e.path(), fs::path(dossier.path().toStdString()) / e.path().filename());
+    repertoire_programme = dossier.path().toStdString();
+  }
+  ~DossierSans() { repertoire_programme = ancien; }
 };

@@ -200,23 +200,10 @@ TEST(Vue3D, ChangerDeThemeEtCeQuIlRecharge) {
   EXPECT_TRUE(montre(g.f->Image5->picture(), fichier("damier1wd.bmp"), 0, 0));
   EXPECT_TRUE(montre_slot(*g.f, PION_NOIR, 1, 1));
   EXPECT_FALSE(g.f->action("Damier3D9")->isVisible());
-  EXPECT_EQ(g.f->action("Damier2D1")->text(), "Damier 2D jaune");
+  // The design caption "Damier 2D jaune" gives way to the French caption table at start.
+  EXPECT_EQ(g.f->action("Damier2D1")->text(), "Damier 2D");
 }
 
-// The program folder seen through links, without one of its entries, for the
-// life of the object.
-struct DossierSans {
-  QTemporaryDir dossier;
-  std::string ancien = repertoire_programme;
-  explicit DossierSans(const char* absent) {
-    namespace fs = std::filesystem;
-    for (const auto& e : fs::directory_iterator(ancien))
-      if (e.path().filename() != absent)
-        fs::create_symlink(e.path(), fs::path(dossier.path().toStdString()) / e.path().filename());
-    repertoire_programme = dossier.path().toStdString();
-  }
-  ~DossierSans() { repertoire_programme = ancien; }
-};
 
 TEST(Vue3D, UnThemeSansSonImageOuvreClassique) {
   DossierSans sans("damier5d.bmp");

@@ -190,6 +190,7 @@ void TForm1::construire_etude() {
   Learn->setGeometry(140, 210, 240, 90);
   Learn->hide();
   auto* question = new QLabel(u("Apprendre ?"), Learn);
+  question->setObjectName("Learn_legende");
   question->setAlignment(Qt::AlignCenter);
   question->setGeometry(10, 8, 220, 24);
   Learn_yes = bouton(Learn, "Learn_yes", "Oui", QRect(20, 44, 90, 30),

@@ -32,6 +32,7 @@ void TForm1::FormActivate() {
   // The interface language travels in "last50.dam", written when the program
   // is quit; a first start has no such file and says nothing about it.
   lire_langue_derniere_partie();
+  langue_au_demarrage();
 }
 
 void TForm1::Introduction() {
@@ -55,7 +56,7 @@ void TForm1::Introduction() {
   ordinateur_joue = 0;
   contre_ordinateur = 1;
   ordinateur_noir = 1;
-  Couleurordi->setText(u("Ordinateur noir"));
+  Couleurordi->setText(texte_ordinateur_couleur());
   std::strcpy(nom_noir, "Grivolat");
   std::strcpy(nom_blanc, "Inconnu");
   afficher_noms();
@@ -120,7 +121,7 @@ void TForm1::tour_boucle() {
   if (ordinateur_joue) montrer_labels_prise(false);
   if (coche(Item::Ordinateurcontreordinateur1)) ordinateur_joue = 1;
   etat_menus();
-  Nbcoups3d->setText(u("Coups : ") + QString::number(demi_coup / 2 + 1));
+  Nbcoups3d->setText(u(Message::coups_3d) + QString::number(demi_coup / 2 + 1));
   const bool deux_humains = coche(Item::Humaincontrehumain1);
   bool encore = false;
   if (!saisie_position) {

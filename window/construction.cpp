@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "board/etat_global.h"
 #include "board/fichiers.h"
@@ -74,6 +75,7 @@ void TForm1::construire() {
   setCentralWidget(zone_);
   dessin_.toile().fill(palette().window().color());
   construire_menus();
+  construire_langues();
 
   QFont grand = font();
   grand.setPixelSize(22);
@@ -82,7 +84,8 @@ void TForm1::construire() {
   // Clock panels: black's at the top, white's at the bottom, beside their pieces.
   auto panneau_pendule = [&](const char* nom, int haut, QLabel*& nom_joueur, QLabel*& minutes, QLabel*& secondes,
                              QLabel*& compteur, const char* n_nom, const char* n_min, const char* n_sec,
-                             const char* n_compteur, QPushButton*& abandon, const char* n_abandon) {
+                             const char* n_compteur, const char* n_pieces, QPushButton*& abandon,
+                             const char* n_abandon) {
     auto* p = new QFrame(zone_);
     p->setObjectName(nom);
     p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -103,6 +106,7 @@ void TForm1::construire() {
     secondes->setFont(grand);
     secondes->setGeometry(82, 30, 40, 34);
     auto* pions = new QLabel(u("Pièces :"), p);
+    pions->setObjectName(n_pieces);
     pions->setGeometry(210, 40, 60, 20);
     compteur = new QLabel(" 20", p);
     compteur->setObjectName(n_compteur);
@@ -116,13 +120,18 @@ void TForm1::construire() {
     return p;
   };
   Panel6 = panneau_pendule("Panel6", 8, Nom_noir, minnoir, secnoir, Nbpionsnoirs, "Nom_noir", "minnoir", "secnoir",
-                           "Nbpionsnoirs", Abandon2, "Abandon2");
+                           "Nbpionsnoirs", "Label32", Abandon2, "Abandon2");
   Panel7 = panneau_pendule("Panel7", 428, Nom_blanc, minblanc, secblanc, Nbpionsblancs, "Nom_blanc", "minblanc",
-                           "secblanc", "Nbpionsblancs", Abandon1, "Abandon1");
+                           "secblanc", "Nbpionsblancs", "Label33", Abandon1, "Abandon1");
 
-  // The mode panel is as wide as its longest caption; the draw panel takes the rest of the row.
+  // The mode panel is as wide as its longest caption in any language; the draw
+  // panel takes the rest of the row.
   Panel11 = new Panneau("Panel11", u("Entraînement"), zone_);
-  const int large11 = Panel11->fontMetrics().horizontalAdvance(u("Humain contre humain")) + 2 * Panel11->frameWidth() + 12;
+  int large11 = 0;
+  for (int l = 0; l < NB_LANGUES; ++l)
+    for (Message m : {Message::mode_entrainement, Message::mode_match, Message::mode_humains})
+      large11 = std::max(large11, Panel11->fontMetrics().horizontalAdvance(u(texte(m, l))));
+  large11 += 2 * Panel11->frameWidth() + 12;
   Panel11->setGeometry(520, 92, large11, 24);
   Proposernul = new Panneau("Proposernul", u("Proposer nul"), zone_);
   Proposernul->setGeometry(525 + large11, 92, 345 - large11, 24);
@@ -290,6 +299,7 @@ void TForm1::construire_panneaux() {
   Label13->setAlignment(Qt::AlignCenter);
   Label13->setGeometry(10, 10, 280, 24);
   auto* ok_nul = new QLabel(u("Appuyez sur OK pour accepter"), Match_nul);
+  ok_nul->setObjectName("Accepter_nul");
   ok_nul->setAlignment(Qt::AlignCenter);
   ok_nul->setGeometry(10, 36, 280, 24);
   BitBtn14 = bouton(Match_nul, "BitBtn14", "OK", QRect(40, 76, 100, 30),
@@ -354,24 +364,23 @@ void TForm1::construire_intro() {
   t->setFont(titre);
   t->setAlignment(Qt::AlignCenter);
   t->setGeometry(0, 24, 880, 56);
+  QFont gras_intro = font();
+  gras_intro.setBold(true);
   auto* v = new QLabel(u("Version 7.00"), intro);
   v->setObjectName("Label2");
   v->setAlignment(Qt::AlignCenter);
   v->setGeometry(0, 84, 880, 20);
 
-  // Languages: only French has its texts so far; every button selects it.
+  // Languages: each button sets the language and re-labels the window.
   const struct { const char* nom; const char* texte; } langues[] = {
       {"Button5", "Français"}, {"Button6", "English"}, {"Button7", "Nederlands"},
       {"Button8", "Portugues"}, {"Button2", "Español"}, {"Button1A", "Italiano"}};
   int x = 140;
-  for (const auto& l : langues) {
-    auto* b = new QPushButton(u(l.texte), intro);
-    b->setObjectName(l.nom);
+  for (int l = 0; l < 6; ++l) {
+    auto* b = new QPushButton(u(langues[l].texte), intro);
+    b->setObjectName(langues[l].nom);
     b->setGeometry(x, 124, 96, 28);
-    QObject::connect(b, &QPushButton::clicked, this, [this] {
-      langue = 0;
-      setWindowTitle(u("Grivolat 3D, le jeu"));
-    });
+    QObject::connect(b, &QPushButton::clicked, this, [this, l] { bouton_langue(l); });
     x += 102;
   }
 
@@ -395,17 +404,21 @@ void TForm1::construire_intro() {
     QObject::connect(b, &QPushButton::clicked, this, [this, theme] { demarrer(theme); });
     ++i;
   }
-  auto* notes = new QLabel(u("Choisissez la langue, puis le damier.\n"
-                             "Pour les damiers 3D, l'écran doit faire au moins 880 × 600 points.\n\n"
-                             "Programme de jeu de dames international : prise majoritaire obligatoire,\n"
-                             "dames volantes, les pions prennent en arrière."),
-                           intro);
-  notes->setAlignment(Qt::AlignCenter);
-  notes->setGeometry(0, 360, 880, 110);
-  auto* credits = new QLabel(u("Interface Qt : l'équipe Velunor"), intro);
-  credits->setObjectName("Label3");
-  credits->setAlignment(Qt::AlignCenter);
-  credits->setGeometry(0, 520, 880, 20);
+  // The advice, the screen notes and the credits: their texts come with the language.
+  auto ligne = [&](const char* nom, int y, int h) {
+    auto* l = new QLabel(intro);
+    l->setObjectName(nom);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    l->setGeometry(20, y, 840, h);
+    return l;
+  };
+  ligne("Consigne", 336, 20)->setFont(gras_intro);
+  ligne("Jeu", 358, 20);
+  const char* const ecran[6] = {"Ecran1", "Ecran2", "Ecran3", "Ecran4", "Ecran5", "Ecran6"};
+  for (int k = 0; k < 6; ++k) ligne(ecran[k], 392 + 18 * k, 18);
+  const char* const credits[3] = {"Label3", "Label4", "Label5"};
+  for (int k = 0; k < 3; ++k) ligne(credits[k], 522 + 18 * k, 18);
   menuBar()->hide();
 }
 

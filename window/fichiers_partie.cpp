@@ -119,6 +119,8 @@ void TForm1::restaurer_partie() {
 }
 
 void TForm1::ecrire_fichier_partie(const std::string& nom) {
+  // The file keeps the language whose item is checked.
+  if (const int l = langue_cochee(); l >= 0) langue = static_cast<uint8_t>(l);
   std::string erreur;
   bool tronque = false;
   if (!ecrire_partie(nom, reglages_courants(), erreur, &tronque)) {

@@ -137,7 +137,9 @@ void TForm1::numerotation() {
 
 void TForm1::Inverser() {
   damier_inverse = damier_inverse ? 0 : 1;
-  Bas_Haut->setText(damier_inverse ? QString::fromUtf8("Blancs:Haut->Bas") : QString::fromUtf8("Blancs:Bas->Haut"));
+  // In the language whose item is checked; with none checked the caption stays.
+  if (const int l = langue_cochee(); l >= 0)
+    Bas_Haut->setText(u(texte(damier_inverse ? Message::inverser_descend : Message::inverser_monte, l)));
   placer_pions();
   Panel6->move(Panel6->x(), Panel6->y() == 428 ? 8 : 428);
   Panel7->move(Panel7->x(), Panel7->y() == 428 ? 8 : 428);

@@ -26,6 +26,7 @@
   X(Arretrflexionparclicsouris1) X(Indicationdesmouvements1) X(Dcomposerlesprises1) X(Sons1) X(Bipchaquecoup2) \
   X(Commentaires1) X(Jeuenaveugle1)                                                                            \
   X(Tailledestablesdetransposition1) X(N0Mo1) X(N07Mo1) X(N15Mo1) X(N3Mo1) X(N5Mo1) X(N10Mo1) X(N15Mo2) X(N30Mo1) \
+  X(Franais1) X(English1) X(Nederlands1) X(Portugues1) X(Espanol1) X(Italiano1)                               \
   X(Aide1) X(Guide1) X(Rgles1) X(Apropos1)
 // clang-format on
 

@@ -32,7 +32,11 @@ QLineEdit* champ(QWidget* parent, const char* nom, QRect r) {
   return e;
 }
 
-void etiquette(QWidget* parent, const char* texte, QRect r) { (new QLabel(u(texte), parent))->setGeometry(r); }
+void etiquette(QWidget* parent, const char* nom, const char* texte, QRect r) {
+  auto* l = new QLabel(u(texte), parent);
+  l->setObjectName(nom);
+  l->setGeometry(r);
+}
 
 }  // namespace
 
@@ -47,9 +51,10 @@ void TForm1::construire_joueurs() {
   relier(ajouter_action(m, Item::Changerlesnoms1, u("Changer les noms")), [this] { Changerlesnoms1Click(); });
 
   Nouveau_joueur = panneau(zone_, "Nouveau_joueur", QRect(60, 150, 400, 230));
-  etiquette(Nouveau_joueur, "Nom du joueur :", QRect(14, 14, 110, 24));
+  etiquette(Nouveau_joueur, "Label18", "Nom du joueur :", QRect(14, 14, 110, 24));
   Joueur = champ(Nouveau_joueur, "Joueur", QRect(126, 14, 260, 24));
   auto* capital = new QGroupBox(u("Capital points"), Nouveau_joueur);
+  capital->setObjectName("RadioGroup3");
   capital->setGeometry(14, 48, 372, 120);
   K1600 = new QRadioButton(u("1600 (l'ordinateur vous laisse le double de son temps)"), capital);
   K1700 = new QRadioButton(u("1700 (l'ordinateur vous laisse voir sa réflexion)"), capital);
@@ -68,7 +73,7 @@ void TForm1::construire_joueurs() {
   });
 
   Efface_j = panneau(zone_, "Efface_j", QRect(100, 100, 320, 320));
-  etiquette(Efface_j, "Joueur à effacer :", QRect(14, 12, 292, 22));
+  etiquette(Efface_j, "Label19", "Joueur à effacer :", QRect(14, 12, 292, 22));
   ListBox15 = new QListWidget(Efface_j);
   ListBox15->setObjectName("ListBox15");
   ListBox15->setGeometry(14, 38, 292, 190);
@@ -84,9 +89,9 @@ void TForm1::construire_joueurs() {
   });
 
   Joueurs = panneau(zone_, "Joueurs", QRect(100, 180, 320, 130));
-  etiquette(Joueurs, "Blancs :", QRect(14, 14, 70, 24));
+  etiquette(Joueurs, "Nom_blancs", "Blancs :", QRect(14, 14, 70, 24));
   Edit2 = champ(Joueurs, "Edit2", QRect(86, 14, 218, 24));
-  etiquette(Joueurs, "Noirs :", QRect(14, 46, 70, 24));
+  etiquette(Joueurs, "Nom_noirs", "Noirs :", QRect(14, 46, 70, 24));
   Edit3 = champ(Joueurs, "Edit3", QRect(86, 46, 218, 24));
   OKjoueur = bouton(Joueurs, "OKjoueur", "OK", QRect(50, 84, 100, 30), [this] { OKjoueurClick(); });
   Cancel_joueurs = bouton(Joueurs, "Cancel_joueurs", "Annuler", QRect(170, 84, 100, 30), [this] { Joueurs->hide(); });

@@ -12,7 +12,6 @@
 #include "engine/bibliotheque.h"
 #include "engine/recherche.h"
 #include "window/etat_fenetre.h"
-#include "window/plateforme.h"
 #include "window/tform1.h"
 
 namespace {
@@ -173,12 +172,12 @@ void TForm1::construire_menus() {
 
 void TForm1::etat_menus() {
   if (etat_match != 0) {
-    Panel11->setText(u("Match"));
+    Panel11->setText(u(Message::mode_match));
     Abandon->show();
     Abandon1->show();
     Abandon2->show();
   } else {
-    if (!coche(Item::Humaincontrehumain1)) Panel11->setText(u("Entraînement"));
+    if (!coche(Item::Humaincontrehumain1)) Panel11->setText(u(Message::mode_entrainement));
     Abandon->hide();
     Abandon1->hide();
     Abandon2->hide();
@@ -199,13 +198,13 @@ void TForm1::etat_menus() {
 // Play modes and options.
 
 QString TForm1::texte_ordinateur_couleur() const {
-  return ordinateur_noir ? u("Ordinateur noir") : u("Ordinateur blanc");
+  return u(texte_etat(PanneauDouble::Couleurordi, ordinateur_noir ? 0 : 1, langue));
 }
 
 void TForm1::Ordinateur() {
   contre_ordinateur = contre_ordinateur ? 0 : 1;
   cocher(Item::Humaincontrehumain1, contre_ordinateur == 0);
-  if (contre_ordinateur == 0) Panel11->setText(u("Humain contre humain"));
+  if (contre_ordinateur == 0) Panel11->setText(u(Message::mode_humains));
 }
 
 void TForm1::reduire_fichier(bool oui) {
@@ -250,16 +249,3 @@ void TForm1::Best1Click() {
   std::string erreur;
   if (!ecrire_fichier(chemin_programme("Bestmove.txt"), texte, erreur)) message("Erreur", "Impossible d'ouvrir ce fichier");
 }
-
-void TForm1::Guide1Click() {
-  static const char* const fichiers[6] = {"Grivolat.hlp", "Grivolat_e.hlp", "Grivolat_nl.hlp",
-                                          "Grivolat_p.hlp", "Grivolat_es.hlp", "Grivolat_e.hlp"};
-  if (!plateforme::ouvrir_aide(fichiers[langue < 6 ? langue : 0])) message("Erreur", "Impossible d'ouvrir ce fichier");
-}
-
-void TForm1::Rgles1Click() {
-  static const char* const fichiers[6] = {"Rgrivolat_f.hlp", "Rgrivolat_e.hlp", "Rgrivolat_nl.hlp",
-                                          "Rgrivolat_p.hlp", "Rgrivolat_e.hlp", "Rgrivolat_e.hlp"};
-  if (!plateforme::ouvrir_aide(fichiers[langue < 6 ? langue : 0])) message("Erreur", "Impossible d'ouvrir ce fichier");
-}
-

@@ -149,7 +149,7 @@ void TForm1::Entrerpositionclick() {
   if (ordinateur_joue) {
     // The computer was marked to move: it plays as soon as the loop turns.
     ordinateur_joue = 0;
-    Couleurjoue->setText(u("Joueur joue"));
+    Couleurjoue->setText(u(Message::couleurjoue_joueur));
     {
       const QSignalBlocker sans_bascule(Onglet);
       Onglet->setCurrentWidget(Calcul);
@@ -208,6 +208,6 @@ void TForm1::Change_couleur() {
 
 void TForm1::Couleur_joue() {
   ordinateur_joue = ordinateur_joue ? 0 : 1;
-  Couleurjoue->setText(ordinateur_joue ? u("Ordinateur joue") : u("Joueur joue"));
+  Couleurjoue->setText(u(texte_etat(PanneauDouble::Couleurjoue, ordinateur_joue, langue)));
   trait = static_cast<uint8_t>(1 - trait);
 }

@@ -93,17 +93,17 @@ void TForm1::fin_de_partie(int type) {
   const bool sons = coche(Item::Commentaires1);
   if (etat == 0 || etat == 2) {
     if (etat_match != 0) {
-      qui_gagne->setText((etat == 2 ? Nom_blanc->text() : Nom_noir->text()) + u(" gagne"));
+      qui_gagne->setText((etat == 2 ? Nom_blanc->text() : Nom_noir->text()) + u(Message::fin_gagne));
     } else if (coche(Item::Humaincontrehumain1) || coche(Item::Ordinateurcontreordinateur1)) {
       // With no human, or one on each side, the winner is named by colour.
-      qui_gagne->setText(etat == 2 ? u("Gain des blancs") : u("Gain des noirs"));
+      qui_gagne->setText(etat == 2 ? u(Message::fin_gain_blancs) : u(Message::fin_gain_noirs));
     } else {
       const int camp_ordinateur = ordinateur_noir ? 0 : 2;  // the etat value of a computer win
       if (etat != camp_ordinateur) {
-        qui_gagne->setText(u("Bravo, vous avez gagné"));
+        qui_gagne->setText(u(Message::fin_bravo));
         if (sons) plateforme::jouer_son("gagne.wav");
       } else {
-        qui_gagne->setText(u("Désolé, GRIVOLAT a gagné"));
+        qui_gagne->setText(u(Message::fin_desole));
         if (sons) plateforme::jouer_son("Perdu.wav");
       }
     }
@@ -111,21 +111,21 @@ void TForm1::fin_de_partie(int type) {
   const int cote_ordinateur = ordinateur_noir ? 0 : 2;
   switch (type) {
     case 1:
-      qui_gagne->setText(u("Match nul !"));
+      qui_gagne->setText(u(Message::fin_nul));
       etat = 1;
       break;
     case 4:
-      qui_gagne->setText(u("Temps dépassé, gain GRIVOLAT"));
+      qui_gagne->setText(u(Message::fin_temps_grivolat));
       if (sons) plateforme::jouer_son("Perdu.wav");
       etat = cote_ordinateur;
       break;
     case 5:
-      qui_gagne->setText(u("Temps dépassé, vous gagnez"));
+      qui_gagne->setText(u(Message::fin_temps_vous));
       if (sons) plateforme::jouer_son("gagne.wav");
       etat = 2 - cote_ordinateur;
       break;
     case 6:
-      qui_gagne->setText(u("Vous abandonnez, gain GRIVOLAT"));
+      qui_gagne->setText(u(Message::fin_abandon));
       if (sons) plateforme::jouer_son("Perdu.wav");
       etat = cote_ordinateur;
       break;

@@ -59,11 +59,11 @@ void TForm1::construire_nouvelle_partie() {
 
   auto* entrainement = new QWidget;
   entrainement->setObjectName("Entrainement");
-  etiquette(entrainement, "Votre nom :", QRect(10, 12, 96, 24));
+  etiquette(entrainement, "Votre nom :", QRect(10, 12, 96, 24))->setObjectName("Label14");
   Joueur0 = champ_nom(entrainement, "Joueur0", "Mister X", QRect(110, 12, 200, 24));
   ListBox8 = liste(entrainement, "ListBox8", QRect(10, 44, 200, 200));
   relier_nom(ListBox8, Joueur0);
-  etiquette(entrainement, "Couleur de l'ordinateur :", QRect(234, 44, 200, 24));
+  etiquette(entrainement, "Couleur de l'ordinateur :", QRect(234, 44, 200, 24))->setObjectName("RadioGroup2");
   Grivolat_blanc = choix(entrainement, "Grivolat_blanc", "blanc", QRect(250, 72, 100, 24));
   Grivolat_noir = choix(entrainement, "Grivolat_noir", "noir", QRect(250, 98, 100, 24));
   Grivolat_noir->setChecked(true);
@@ -76,14 +76,14 @@ void TForm1::construire_nouvelle_partie() {
   Nouvelle_partie->addTab(entrainement, u("Entrainement"));
 
   auto* match = new QWidget;
-  match->setObjectName("Match");
-  etiquette(match, "Votre nom :", QRect(10, 12, 96, 24));
+  match->setObjectName("Match1");
+  etiquette(match, "Votre nom :", QRect(10, 12, 96, 24))->setObjectName("Label15");
   Joueur1 = champ_nom(match, "Joueur1", "Mister X", QRect(110, 12, 200, 24));
   ListBox9 = liste(match, "ListBox9", QRect(10, 44, 176, 200));
   ListBox14 = liste(match, "ListBox14", QRect(188, 44, 56, 200));
   ListBox14->setSelectionMode(QAbstractItemView::NoSelection);
   relier_nom(ListBox9, Joueur1);
-  etiquette(match, "Couleur de l'ordinateur :", QRect(256, 44, 200, 24));
+  etiquette(match, "Couleur de l'ordinateur :", QRect(256, 44, 200, 24))->setObjectName("Choixcouleur1");
   Grivolat_blanc1 = choix(match, "Grivolat_blanc1", "blanc", QRect(272, 72, 100, 24));
   Grivolat_noir1 = choix(match, "Grivolat_noir1", "noir", QRect(272, 98, 100, 24));
   Grivolat_noir1->setChecked(true);
@@ -99,9 +99,9 @@ void TForm1::construire_nouvelle_partie() {
 
   auto* humains = new QWidget;
   humains->setObjectName("Humain");
-  etiquette(humains, "Blancs :", QRect(10, 12, 60, 24));
+  etiquette(humains, "Blancs :", QRect(10, 12, 60, 24))->setObjectName("Label16");
   Joueur2 = champ_nom(humains, "Joueur2", "", QRect(70, 12, 150, 24));
-  etiquette(humains, "Noirs :", QRect(236, 12, 60, 24));
+  etiquette(humains, "Noirs :", QRect(236, 12, 60, 24))->setObjectName("Label17");
   Joueur3 = champ_nom(humains, "Joueur3", "", QRect(296, 12, 150, 24));
   ListBox10 = liste(humains, "ListBox10", QRect(10, 44, 156, 164));
   ListBox12 = liste(humains, "ListBox12", QRect(168, 44, 52, 164));
@@ -274,6 +274,6 @@ void TForm1::BitBtn17Click() {
   contre_ordinateur = 0;
   copier_nom(nom_blanc, blanc);
   copier_nom(nom_noir, noir);
-  Panel11->setText(u("Humain contre humain"));
+  Panel11->setText(u(Message::mode_humains));
   poser_depart();
 }

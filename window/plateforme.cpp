@@ -1,7 +1,6 @@
 #include "window/plateforme.h"
 
 #include <QEventLoop>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QAudioDevice>
@@ -84,11 +83,6 @@ QString chemin_aide(const QString& nom) {
     if (QFileInfo(chemin).isFile()) return chemin;
   }
   return {};
-}
-
-bool ouvrir_aide(const QString& nom) {
-  const QString chemin = chemin_aide(nom);
-  return !chemin.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(chemin));
 }
 
 }  // namespace plateforme

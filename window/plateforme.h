@@ -19,9 +19,5 @@ void jouer_son(const char* nom);
 // The help document for a name: the named file, or the document of the same
 // name ending in .html, .htm, .pdf or .txt; empty when none exists.
 QString chemin_aide(const QString& nom);
-// Opens a help document of the program folder with the desktop's viewer: the
-// named file, or the document of the same name ending in .html, .pdf or .txt.
-// False when none exists.
-bool ouvrir_aide(const QString& nom);
 
 }  // namespace plateforme

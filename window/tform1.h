@@ -20,6 +20,8 @@
 //   impression.cpp          printing the game
 //   analyse.cpp             game analysis, its window and graph, learning positions and sessions, lessons
 //   ouvertures.cpp          the opening book editors and the libraries
+//   aide.cpp                the help window, "Documentation" and "Règles"
+//   langues.cpp             interface languages: menu items, introduction buttons, caption tables
 #pragma once
 #include <QAbstractButton>
 #include <QDialog>
@@ -42,7 +44,9 @@
 #include <vector>
 
 #include "board/fenetre.h"
+#include "board/etat_global.h"
 #include "board/fichier_partie.h"
+#include "board/langues.h"
 #include "board/regles.h"
 #include "display/damier2d.h"
 #include "evaluation/parametres.h"
@@ -51,6 +55,7 @@
 class TForm1;
 class TForm4;
 class TFormOuvertures;
+class FenetreAide;
 class QPrinter;
 class QPlainTextEdit;
 
@@ -76,6 +81,8 @@ class FenetreTexte : public QDialog {
 
 // A text of the sources (UTF-8) as a Qt string.
 inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+// A run-time text in the interface language.
+inline QString u(Message m) { return QString::fromUtf8(texte(m, langue)); }
 
 // The 3D picture of the board (Image5): paints its picture and passes every
 // press to `DamierImage1Click`.
@@ -155,6 +162,13 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   bool boucle_lancee() const { return boucle_lancee_; }
   long tours() const { return tours_; }  // turns of the main loop run so far
 
+  // Interface languages.
+  void choisir_langue(int l);          // Franais1Click ... Italiano1Click: checks the item, applies the tables
+  void bouton_langue(int l);           // Button5, Button6, Button7, Button8, Button2, Button1A of the introduction
+  void appliquer_legendes(int l);      // the caption table of a language and the two-state rule
+  void langue_au_demarrage();          // the language of "last50.dam" at the first activation
+  int langue_cochee() const;           // the checked language item, -1 when none
+
   // Clicks.
   void clic(int x, int y);
   void clic_plateau(int x, int y);
@@ -167,8 +181,9 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void pause();
   void Best1Click();
   void Jeuenaveugle1Click();
-  void Guide1Click();
-  void Rgles1Click();
+  void Guide1Click();                  // the help of the checked language
+  void Rgles1Click();                  // the rules of the checked language
+  FenetreAide* fenetre_aide() const { return fenetre_aide_; }
   void Nouveau2Click();
   void BitBtn15Click();                // starts a training game
   void BitBtn17Click();                // starts a game between two humans
@@ -410,6 +425,8 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
  private:
   void construire();
   void construire_menus();
+  void construire_langues();
+  void ouvrir_document_aide(const char* const (&fichiers)[6]);  // by language index
   void construire_intro();
   void construire_onglets();
   void construire_panneaux();
@@ -501,6 +518,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   bool active_une_fois_ = false;
   bool termine_ = false;
   FenetreTexte* fenetre_texte_ = nullptr;
+  FenetreAide* fenetre_aide_ = nullptr;
   std::string probleme_courant;        // the problem file shown
   uint8_t revoir = 0;                  // 1 while "Revoir coup" reloads the current problem
   std::string texte_lu_;               // the text file whose games Panel2 lists
