@@ -36,7 +36,7 @@ TEST(Tables, ChaqueTailleRefaitLaTableEtSesCles) {
   const char* const legendes[8] = {"0 Mo", "0,7 Mo", "1,5Mo", "3Mo", "5Mo", "10Mo", "15Mo", "25Mo"};
   for (int k = 0; k < 8; ++k) {
     EXPECT_EQ(g.f->action(ITEMS[k])->text().toStdString(), legendes[k]);
-    EXPECT_EQ(g.f->action(ITEMS[k])->parentWidget()->objectName(), "Tailledestablesdetransposition1");
+    EXPECT_EQ(g.f->action(ITEMS[k])->parent()->objectName(), "Tailledestablesdetransposition1");
   }
   const struct { const char* item; int taille, decalage; } cas[] = {
       {"N10Mo1", 700, 4}, {"N0Mo1", 10, -4}, {"N30Mo1", 2000, 8}, {"N07Mo1", 50, 0}, {"N15Mo1", 100, 2}};

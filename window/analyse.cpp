@@ -154,7 +154,6 @@ TForm4::TForm4() {
     (*b.b)->setGeometry(x, 476, 150, 32);
     x += 158;
   }
-  BitBtn3->setEnabled(false);  // printing comes with the printer support
 }
 
 // ---------------------------------------------------------------------------
@@ -201,6 +200,7 @@ void TForm1::construire_etude() {
   Form4->setParent(this, Qt::Window);
   relier(Form4->BitBtn1, [this] { pause(); });
   relier(Form4->BitBtn2, [this] { apres_recherche([this] { Button3Click(); }, false); });
+  relier(Form4->BitBtn3, [this] { Button3aClick(); });
   relier(Form4->BitBtn4, [this] { fin_analyse(); });
   // A line of either list, or a point of the graph, shows its position.
   for (QListWidget* liste : {ListBox6, Form4->ListBox4})
@@ -304,6 +304,7 @@ void TForm1::lancer_analyse() {
   // Exporting waits for the end: it would stop the position being searched.
   Button12->setEnabled(false);
   Form4->BitBtn2->setEnabled(false);
+  Form4->BitBtn3->setEnabled(false);
 
   // The analysis runs like a search: handlers that would change the game
   // wait for its end, and no turn of the main loop starts inside it.
@@ -319,6 +320,7 @@ void TForm1::lancer_analyse() {
   abandon_recherche = 0;
   Button12->setEnabled(true);
   Form4->BitBtn2->setEnabled(true);
+  Form4->BitBtn3->setEnabled(true);
   std::memcpy(damier_sauve, Damier, sizeof damier_sauve);
   placer_pions();
   compter_pions();

@@ -43,6 +43,7 @@
 #include <optional>
 #include <vector>
 
+#include "board/impression.h"
 #include "board/fenetre.h"
 #include "board/etat_global.h"
 #include "board/fichier_partie.h"
@@ -280,6 +281,9 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
 
   // Printing. Prepares the printer (a print dialog unless replaced); false cancels.
   void Imprimer1Click();
+  void Button3aClick();                // prints the analysis report
+  using PlacementImpression = std::vector<LigneImprimee> (*)(const std::vector<std::string>&, int, int);
+  void imprimer(const QString& document, const std::vector<std::string>& lignes, PlacementImpression placer);
   std::function<bool(QPrinter&)> preparer_impression;
 
   // Navigation, end of game, draws.
