@@ -26,7 +26,7 @@ uint8_t octet(const std::string& image, size_t offset) { return static_cast<uint
 
 bool niveau_connu(int n) { return (n >= 0 && n <= 8) || (n >= 11 && n <= 18); }
 bool taille_connue(int t) {
-  for (int v : {0, 1, 50, 100, 200, 350, 700, 1000, 2000})
+  for (int v : {0, 1, 10, 50, 100, 200, 350, 700, 1000, 2000})
     if (t == v) return true;
   return false;
 }

@@ -27,7 +27,7 @@ class GardePlateau {
     max_prises_ = max_prises;
     nb_legaux_ = nb_coups_legaux;
     nb_liste_ = nb_coups[1];
-    if (liste(1)) std::copy(liste(1), liste(1) + MAX_COUPS, liste_.begin());
+    if (listes_coups[1] != nullptr) std::copy(listes_coups[1], listes_coups[1] + MAX_COUPS, liste_.begin());
   }
   ~GardePlateau() {
     std::memcpy(Damier, damier_, sizeof damier_);
@@ -36,7 +36,7 @@ class GardePlateau {
     max_prises = max_prises_;
     nb_coups_legaux = nb_legaux_;
     nb_coups[1] = nb_liste_;
-    if (liste(1)) std::copy(liste_.begin(), liste_.end(), liste(1));
+    if (listes_coups[1] != nullptr) std::copy(liste_.begin(), liste_.end(), listes_coups[1]);
   }
   GardePlateau(const GardePlateau&) = delete;
   GardePlateau& operator=(const GardePlateau&) = delete;

@@ -158,4 +158,5 @@ std::string nom_image3d(int code, int jeu, int slot) {
 std::string dossier_jeu3d(int jeu) { return "Images" + std::to_string(jeu) + "d"; }
 std::string nom_damier3d(int theme) { return "damier" + std::to_string(theme) + "d.bmp"; }
 std::string nom_fond3d(int theme) { return "damier" + std::to_string(theme) + "wd.bmp"; }
+std::string nom_entourage3d(int theme) { return "entourage" + std::to_string(theme) + "d.bmp"; }
 int jeu_du_theme(int theme) { return theme == 2 ? 1 : theme; }

@@ -9,6 +9,10 @@
 // The picture of the 3D view (Image5).
 inline constexpr int LARGEUR_IMAGE5 = 785;
 inline constexpr int HAUTEUR_IMAGE5 = 521;
+// The table around the picture, over the rest of the window's 880 x 600 area:
+// the same scene from the same camera, so that no band is left beside it.
+inline constexpr int LARGEUR_ENTOURAGE = 880;
+inline constexpr int HAUTEUR_ENTOURAGE = 600;
 
 // A slot's click box, from its top-left position.
 inline constexpr int LARGEUR_BOITE3D = 60;
@@ -92,5 +96,6 @@ std::string nom_image3d(int code, int jeu, int slot);
 std::string dossier_jeu3d(int jeu);
 std::string nom_damier3d(int theme);
 std::string nom_fond3d(int theme);
+std::string nom_entourage3d(int theme);  // "entourage4d.bmp"
 // The piece set a theme uses: theme 2 has none of its own and uses set 1.
 int jeu_du_theme(int theme);

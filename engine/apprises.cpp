@@ -7,6 +7,8 @@
 
 #include "board/fenetre.h"
 #include "board/fichiers.h"
+#include "board/partie.h"
+#include "board/plateau.h"
 #include "engine/hachage.h"
 #include "engine/scores.h"
 
@@ -57,13 +59,8 @@ void enregistrer_lecon(const std::string& nom, int16_t score) {
     e.verrou = static_cast<int32_t>(cle2);
     e.score = score;
   }
-  std::FILE* f = std::fopen(nom.c_str(), "wb");
-  if (f == nullptr) {
-    erreur_fichier();
-    return;
-  }
-  static unsigned char image[sizeof TableApprise];
-  unsigned char* o = image;
+  std::string image(sizeof TableApprise, '\0');
+  auto* o = reinterpret_cast<unsigned char*>(image.data());
   for (const EntreeApprise& r : TableApprise) {
     ecrire32(o, r.verrou);
     o[4] = static_cast<unsigned char>(static_cast<uint16_t>(r.score));
@@ -72,10 +69,23 @@ void enregistrer_lecon(const std::string& nom, int16_t score) {
     o[7] = r.reserve[1];
     o += 8;
   }
-  const bool ecrit = std::fwrite(image, 1, sizeof image, f) == sizeof image;
-  const bool vide = std::fflush(f) == 0;
-  const bool ferme = std::fclose(f) == 0;
-  if (!ecrit || !vide || !ferme) erreur_fichier();
+  // Beside the old lesson, which stays whole if the write fails.
+  std::string erreur;
+  if (!ecrire_fichier(nom, image, erreur)) erreur_fichier();
+}
+
+bool preparer_lecon() {
+  demi_coup = static_cast<uint8_t>(std::clamp(nb_demi_coups, 0, NB_ENTREES_PARTIE - 1));
+  Damier[0] = BORD;
+  std::memcpy(Damier + 1, Partie[demi_coup].damier + 1, 50);
+  compter_pieces();
+  calculer_cles();
+  // A black piece made the last move: white is to move.
+  const int fin = Partie[demi_coup].vers;
+  if (demi_coup > 0 && fin >= 1 && fin <= 50 && est_noir(Damier[fin])) ++cle1;
+  const int blancs = 3 * nb_par_code[PION_BLANC] + nb_par_code[DAME_BLANCHE];
+  const int noirs = 3 * nb_par_code[PION_NOIR] + nb_par_code[DAME_NOIRE];
+  return blancs + 3 > noirs && blancs - 3 < noirs && demi_coup > 20;
 }
 
 void lire_lecons(const std::string& nom) {

@@ -23,8 +23,14 @@ void charger_apprises();
 // move) and cle2, or nullptr.
 const EntreeApprise* chercher_apprise();
 // Stores the position of cle1/cle2 with score, unless its slot holds a decided
-// record, then writes the whole table to nom. An error box when nom cannot be written.
+// record, then writes the whole table to nom, beside the old file, which it
+// replaces only once complete. An error box when nom cannot be written.
 void enregistrer_lecon(const std::string& nom, int16_t score);
+// Learning the final position of a game: the last entry of the record goes on
+// the board (demi_coup = nb_demi_coups) with its keys as the table files them
+// (cle1 + 1 when white is to move). True when it may be learned: more than 20
+// half-moves, and material (3 a man, 1 a king) differing by less than 3.
+bool preparer_lecon();
 // Replaces the table with the lesson file nom, as far as it goes; an error box
 // when it cannot be opened.
 void lire_lecons(const std::string& nom);

@@ -51,21 +51,26 @@ constexpr uint64_t espacer(uint64_t m) {
 }
 
 Masques masques_damier() {
-  uint64_t vides = 0, blancs = 0, noirs = 0, dames = 0;
 #if defined(__SSE2__)
-  // Four overlapping 16-byte loads cover squares 0..50 without reading past the board.
-  const __m128i zero = _mm_setzero_si128(), un = _mm_set1_epi8(1), deux = _mm_set1_epi8(2);
-  const __m128i trois = _mm_set1_epi8(3), quatre = _mm_set1_epi8(4);
+  // Four overlapping 16-byte loads cover squares 0..50 without reading past the
+  // board. The codes 0..4 tell their kind by their bits: 0 is empty, 3 and
+  // above are black (adding 125 sets the top bit), odd codes are men.
+  const __m128i zero = _mm_setzero_si128(), haut_noir = _mm_set1_epi8(125);
+  uint64_t vides = 0, noirs = 0, impairs = 0;
   const int decalages[4] = {0, 16, 32, 35};
   for (int d : decalages) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Damier + d));
     const auto masque = [&](__m128i a) { return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(a))) << d; };
     vides |= masque(_mm_cmpeq_epi8(v, zero));
-    blancs |= masque(_mm_or_si128(_mm_cmpeq_epi8(v, un), _mm_cmpeq_epi8(v, deux)));
-    noirs |= masque(_mm_or_si128(_mm_cmpeq_epi8(v, trois), _mm_cmpeq_epi8(v, quatre)));
-    dames |= masque(_mm_or_si128(_mm_cmpeq_epi8(v, deux), _mm_cmpeq_epi8(v, quatre)));
+    noirs |= masque(_mm_add_epi8(v, haut_noir));
+    impairs |= masque(_mm_slli_epi16(v, 7));
   }
+  constexpr uint64_t CASES = 0x7FFFFFFFFFFFEull;  // bits 1..50
+  const uint64_t v = espacer(vides & CASES), n = espacer(noirs & CASES), i = espacer(impairs & CASES);
+  constexpr uint64_t CASES_ESPACEES = espacer(CASES);
+  return {v, CASES_ESPACEES & ~v & ~n, n, CASES_ESPACEES & ~v & ~i};
 #else
+  uint64_t vides = 0, blancs = 0, noirs = 0, dames = 0;
   for (int s = 1; s <= 50; ++s) {
     const uint64_t b = uint64_t{1} << s;
     if (Damier[s] == VIDE) vides |= b;
@@ -73,9 +78,9 @@ Masques masques_damier() {
     else if (est_noir(Damier[s])) noirs |= b;
     if (est_dame(Damier[s])) dames |= b;
   }
-#endif
   constexpr uint64_t CASES = 0x7FFFFFFFFFFFEull;  // bits 1..50
   return {espacer(vides & CASES), espacer(blancs & CASES), espacer(noirs & CASES), espacer(dames & CASES)};
+#endif
 }
 
 // Padded bit of each square, and the square of each padded bit (0 for padding).
@@ -253,14 +258,17 @@ int generer_coups(int camp) {
       return nb_coups[p];
     }
     // Every capture found was longer than a move can hold: the side plays on
-    // with its ordinary moves, as when none was found.
+    // with its ordinary moves, as when none was found, and the list is one of
+    // ordinary moves for whoever reads its capture count.
+    max_prises = 0;
   }
   generer_simples(c, m);
   ordonner_simples(nb_coups[p]);
   return nb_coups[p];
 }
 
-int compter_coups(int camp) {
+// The bit counts are single instructions where the processor has them.
+__attribute__((target_clones("popcnt", "default"))) int compter_coups(int camp) {
   const int c = camp == 1 ? 1 : 0;
   codes_adverses[0] = c ? PION_BLANC : PION_NOIR;
   codes_adverses[1] = c ? DAME_BLANCHE : DAME_NOIRE;

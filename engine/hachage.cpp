@@ -33,6 +33,11 @@ bool type_connu(int type) {
   return false;
 }
 
+void fixer_entrees(uint32_t n) {
+  nb_entrees_table = n;
+  inverse_entrees = n == 0 ? 0 : UINT64_MAX / n + 1;
+}
+
 [[noreturn]] void echec_allocation() { erreur_fatale("Erreur allocation Hash tables"); }
 
 }  // namespace
@@ -77,7 +82,7 @@ void allouer_tables() {
   delete[] TableHachage;
   TableHachage = nouvelle_table(n);
   if (TableHachage == nullptr) echec_allocation();
-  nb_entrees_table = n;
+  fixer_entrees(n);
   taille_allouee = static_cast<int16_t>(taille_demandee());
   decalage_alloue = decalage_table;
   std::memset(TableApprise, 0, sizeof TableApprise);
@@ -95,7 +100,7 @@ void redimensionner_table() {
   }
   delete[] TableHachage;
   TableHachage = t;
-  nb_entrees_table = n;
+  fixer_entrees(n);
   taille_allouee = static_cast<int16_t>(taille_demandee());
   decalage_alloue = decalage_table;
   for (int s = 0; s <= 50; ++s)
@@ -110,7 +115,7 @@ void vider_table() {
 void liberer_tables() {
   delete[] TableHachage;
   TableHachage = nullptr;
-  nb_entrees_table = 0;
+  fixer_entrees(0);
 }
 
 void calculer_cles() {
@@ -121,7 +126,7 @@ void calculer_cles() {
 
 const EntreeHachage* sonder_table(int p) {
   if (nb_entrees_table == 0) return nullptr;
-  const EntreeHachage& e = TableHachage[cle1 % nb_entrees_table];
+  const EntreeHachage& e = TableHachage[emplacement_table(cle1)];
   if (e.type == 0 || e.verrou != cle2) return nullptr;
   if (e.marque != static_cast<uint8_t>(p + demi_coup)) return nullptr;
   if (e.age < profondeur + demi_coup) return nullptr;
@@ -131,7 +136,7 @@ const EntreeHachage* sonder_table(int p) {
 void stocker_table(int16_t score, int p, uint8_t type, uint8_t de, uint8_t vers) {
   VELUNOR_VERIFIER(type_connu(type), "an entry type that is not one of the eight added to a root side");
   if (nb_entrees_table == 0) return;
-  EntreeHachage& e = TableHachage[cle1 % nb_entrees_table];
+  EntreeHachage& e = TableHachage[emplacement_table(cle1)];
   const int age = profondeur + demi_coup;
   const uint8_t marque = static_cast<uint8_t>(p + demi_coup);
   const bool ecraser =

@@ -48,6 +48,16 @@ inline int16_t taille_table = 100;    // in units of 1310 entries; 0 reads as 10
 inline int8_t decalage_table = 2;     // plies beyond which the search leaves the table alone
 inline EntreeHachage* TableHachage;
 inline uint32_t nb_entrees_table;     // entries of the block actually allocated
+// 2^64 / nb_entrees_table rounded up: the slot of a key, its remainder by the
+// number of entries, comes from two multiplications instead of a division.
+inline uint64_t inverse_entrees;
+
+// The slot of a key: cle % nb_entrees_table, exact for every 32-bit key.
+inline uint32_t emplacement_table(uint32_t cle) {
+  __extension__ using u128 = unsigned __int128;
+  const uint64_t bas = inverse_entrees * cle;
+  return static_cast<uint32_t>((static_cast<u128>(bas) * nb_entrees_table) >> 64);
+}
 
 // The sizes offered to the user: menu caption, taille_table, decalage_table.
 struct TailleTable {

@@ -1,5 +1,7 @@
 #include "engine/perft.h"
 
+#include <cstring>
+
 #include "board/plateau.h"
 #include "engine/generateur.h"
 #include "engine/jouer.h"
@@ -21,6 +23,15 @@ int compter_uniques(int p, int n) {
   return total;
 }
 
+// The move on the board alone: counting the last ply's moves needs no keys
+// nor evaluation sums, which the search's make-move keeps.
+void jouer_sur_damier(const Coup& c) {
+  const uint8_t b = Damier[c.de];
+  Damier[c.de] = VIDE;
+  for (int k = 0; k < c.nb_prises; ++k) Damier[c.prises[k]] = VIDE;
+  Damier[c.vers] = sur_rangee_promotion(b, c.vers) ? static_cast<uint8_t>(b + 1) : b;
+}
+
 uint64_t noeud(int depth, int camp, int p, const OptionsPerft& o) {
   etage = static_cast<int8_t>(p);
   if (depth == 1 && o.comptage_bloc) {
@@ -29,9 +40,22 @@ uint64_t noeud(int depth, int camp, int p, const OptionsPerft& o) {
   }
   const int n = generer_coups(camp);
   const bool doubles_possibles = o.unique && max_prises >= 2;
+  uint64_t total = 0;
+  if (o.comptage_bloc) {
+    uint8_t damier[sizeof Damier];
+    std::memcpy(damier, Damier, sizeof damier);
+    const Coup* l = liste(p);
+    for (int i = 0; i < n; ++i) {
+      if (doubles_possibles && coup_en_double(p, i)) continue;
+      jouer_sur_damier(l[i]);
+      total += noeud(depth - 1, 1 - camp, p + 1, o);
+      std::memcpy(Damier, damier, sizeof damier);
+    }
+    return total;
+  }
+  // Made one by one, the moves go through the search's own make-move.
   EtatNoeud sauve;
   sauver_noeud(sauve);
-  uint64_t total = 0;
   for (int i = 0; i < n; ++i) {
     if (doubles_possibles && coup_en_double(p, i)) continue;
     etage = static_cast<int8_t>(p);

@@ -20,7 +20,7 @@ namespace {
 
 // The table slot of the position just reached, fetched while the node starts.
 inline void anticiper_table() {
-  if (nb_entrees_table != 0) __builtin_prefetch(&TableHachage[cle1 % nb_entrees_table]);
+  if (nb_entrees_table != 0) __builtin_prefetch(&TableHachage[emplacement_table(cle1)]);
 }
 
 int16_t evaluer_noeud(int alpha, int beta) {
@@ -427,7 +427,6 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
     etage = static_cast<int8_t>(p);
     if (arret_recherche) return abandon_recherche ? 0 : evaluer_noeud(alpha, beta);
     if (p == 1) etat_evaluation.piece_coup_racine = Damier[l[i].de];
-    if (i > 70) return evaluer_noeud(alpha, beta);
     const Coup coup = l[i];
     const int avance = jouer_coup_noeud<true>(i, coup, prises_noeud > 0);
 
@@ -511,7 +510,6 @@ int16_t chercher_min(int16_t alpha_, int16_t beta_, int p) {
   for (int i = 0; i < n; ++i) {
     etage = static_cast<int8_t>(p);
     if (arret_recherche) return abandon_recherche ? 0 : evaluer_noeud(alpha, beta);
-    if (i > 70) return evaluer_noeud(alpha, beta);
     const Coup coup = l[i];
     const int avance = jouer_coup_noeud<false>(i, coup, prises_noeud > 0);
 

@@ -32,15 +32,9 @@ bool sauver_parametres(const std::string& chemin) {
   // Only the parameters themselves come from memory; the reserved half stays
   // as the last load read it (zero if nothing was ever loaded).
   std::memcpy(tampon, &parametres, offsetof(Parametres, reserve));
-  std::FILE* f = std::fopen(chemin.c_str(), "wb");
-  if (!f) {
-    erreur_ouverture();
-    return false;
-  }
-  const bool ecrit = std::fwrite(tampon, 1, sizeof tampon, f) == sizeof tampon;
-  const bool ferme = std::fclose(f) == 0;
-  if (!ecrit || !ferme) {
-    // A full disk must not pass for a saved file.
+  // Written beside the old file, which a failure (a full disk) leaves whole.
+  std::string erreur;
+  if (!ecrire_fichier(chemin, std::string(reinterpret_cast<const char*>(tampon), sizeof tampon), erreur)) {
     erreur_ouverture();
     return false;
   }

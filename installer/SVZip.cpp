@@ -326,11 +326,13 @@ bool TZipFile::ExtractMember(size_t index) {
     uint64_t produit = 0;
     bon = decompresser(item, sortie, crc, produit) && produit == item.Size;
     crc = ~crc;
-    if (bon) {
-      dater(sortie, item.Date);
-      attribuer(sortie, item.Attributes);
-    }
     if (bon && item.Crc != 0 && item.Crc != crc) bon = false;
+  }
+  // An empty member is dated too: left at the time of extraction, it would
+  // look newer than the archive's copy at the next installation.
+  if (bon) {
+    dater(sortie, item.Date);
+    attribuer(sortie, item.Attributes);
   }
   if (::close(sortie) != 0) bon = false;
   if (bon) bon = std::rename(provisoire.c_str(), chemin.c_str()) == 0;

@@ -9,7 +9,13 @@
 
 #include "board/fenetre.h"
 #include "board/fichiers.h"
+#include "board/etat_global.h"
+#include "board/partie.h"
+#include "engine/analyse.h"
 #include "engine/apprises.h"
+#include "engine/bibliotheque.h"
+#include "engine/generateur.h"
+#include "engine/recherche.h"
 #include "engine/hachage.h"
 #include "fixtures.h"
 
@@ -155,4 +161,92 @@ TEST_F(Apprises, DamDatAbsentOuCourt) {
   EXPECT_EQ(TableApprise[2].score, 9);
   EXPECT_EQ(TableApprise[3].verrou, 0);
   EXPECT_TRUE(f.messages.empty());
+}
+
+namespace {
+
+// The final position of a game of n half-moves whose last move ends on fin.
+void fin_de_partie(const std::string& fen, int n, int fin) {
+  poser(fen);
+  std::memset(Partie, 0, sizeof Partie);
+  nb_demi_coups = n;
+  demi_coup = 0;
+  std::memcpy(Partie[n].damier, Damier, sizeof Partie[n].damier);
+  Partie[n].vers = static_cast<uint8_t>(fin);
+  position_depart();  // the board is elsewhere until the learning goes to the end
+}
+
+}  // namespace
+
+TEST_F(Apprises, ApprendreDemandePlusDeVingtDemiCoupsEtUnMaterielEquilibre) {
+  const struct {
+    const char* fen;
+    int n;
+    bool apprend;
+  } cas[] = {
+      {"W:W31-50:B1-19,K25", 22, true},   // 60 against 58 points
+      {"W:W31-50:B1-19", 22, false},      // 60 against 57
+      {"W:W32-50:B1-19,K25", 22, true},   // 57 against 58
+      {"W:W31-50:B1-19,K25", 20, false},  // 20 half-moves are too few
+      {"W:W31-50:B1-19,K25", 21, true},
+  };
+  for (const auto& c : cas) {
+    fin_de_partie(c.fen, c.n, 35);
+    EXPECT_EQ(preparer_lecon(), c.apprend) << c.fen << " " << c.n;
+    EXPECT_EQ(demi_coup, c.n);
+    EXPECT_EQ(std::memcmp(Damier + 1, Partie[c.n].damier + 1, 50), 0);
+  }
+}
+
+TEST_F(Apprises, LeCampAuTraitVientDeLaPieceQuiAJoueLeDernierCoup) {
+  // White's man on 35 made the last move: black is to move, the key as it is.
+  fin_de_partie("W:W31-50:B1-19,K25", 22, 35);
+  preparer_lecon();
+  const uint32_t noirs = cle1;
+  cles_de("B:W31-50:B1-19,K25");
+  EXPECT_EQ(noirs, cle1);
+  // Black's king on 25 made it: white is to move, one slot further.
+  fin_de_partie("W:W31-50:B1-19,K25", 22, 25);
+  preparer_lecon();
+  EXPECT_EQ(cle1, noirs + 1);
+}
+
+// The whole road: the final position of an analysed game is learned and saved
+// as a lesson; loaded again, it changes what the search plays towards it.
+TEST_F(Apprises, UnePositionApprisChangeLeCoupJoue) {
+  initialiser_moteur();
+  bibliotheques_actives = 0;
+  temps_niveau = 3;  // fixed depth 4
+  auto chercher = [] {
+    poser("W:W31-50:B1-20");
+    std::memset(Partie, 0, sizeof Partie);
+    demi_coup = 0;
+    nb_demi_coups = 0;
+    pendule_blanc = pendule_noir = 0;
+    oublier_recherches();
+    arret_recherche = abandon_recherche = 0;
+    const int i = reflechir(0);
+    return std::pair<int, int>(liste(1)[i].de, liste(1)[i].vers);
+  };
+  std::memset(TableApprise, 0, sizeof TableApprise);
+  const auto [de, vers] = chercher();
+
+  // A game that ends on the position after that move, judged lost for white.
+  poser("W:W31-50:B1-20");
+  Damier[vers] = Damier[de];
+  Damier[de] = VIDE;
+  std::memset(Partie, 0, sizeof Partie);
+  nb_demi_coups = 21;
+  std::memcpy(Partie[21].damier, Damier, sizeof Partie[21].damier);
+  Partie[21].vers = static_cast<uint8_t>(vers);
+  scores_analyse[21] = 5000;  // black to move, five men up
+  ASSERT_TRUE(preparer_lecon());
+  enregistrer_lecon(chemin("partie.dal"), scores_analyse[demi_coup]);
+
+  std::memset(TableApprise, 0, sizeof TableApprise);
+  lire_lecons(chemin("partie.dal"));
+  const auto autre = chercher();
+  EXPECT_NE(autre, std::make_pair(de, vers));
+  EXPECT_TRUE(f.messages.empty());
+  temps_niveau = 160;
 }

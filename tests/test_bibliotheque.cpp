@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <unistd.h>
+#include <utility>
 
+#include "board/fichiers.h"
 #include "board/partie.h"
 #include "board/plateau.h"
 #include "engine/bibliotheque.h"
 #include "engine/generateur.h"
-#include "engine/jouer.h"
-#include "engine/recherche.h"
 
 namespace {
 
@@ -83,7 +83,8 @@ TEST_F(Bibliotheque, UneLignePlusCourteQueLaPartieNeDonneRien) {
 TEST_F(Bibliotheque, FormatEcritEtFichierRelu) {
   EXPECT_EQ(ecrire_ligne_livre({{32, 28}, {7, 11}}), "32-28  7-11 ");
   const auto chemin = std::filesystem::temp_directory_path() / "velunor_livre.ouv";
-  ASSERT_TRUE(sauver_livre(chemin.string(), {"33-28 ", "32-28 "}));
+  std::string erreur;
+  ASSERT_TRUE(sauver_livre(chemin.string(), {"33-28 ", "32-28 "}, erreur)) << erreur;
   std::vector<std::string> relu;
   ASSERT_TRUE(charger_livre(chemin.string(), relu));
   EXPECT_EQ(relu, std::vector<std::string>({"32-28 ", "33-28 "}));
@@ -98,42 +99,137 @@ TEST_F(Bibliotheque, FormatEcritEtFichierRelu) {
 
 namespace {
 
-// Every line of the shipped books is a legal game from the start position,
-// 20 half-moves or more, and ends with a move of the book's own colour; each
-// book holds at least 150 lines, and white's opens with 35-30 among others.
+// Every line of the shipped books is a legal game from the start position, at
+// least 6 half-moves long; each library holds at least 30 lines per colour.
+// The active books hold at least 150 lines each, of 20 half-moves or more,
+// each ending with a move of the book's own colour, over the main first moves
+// (white's 35-30 among them).
 TEST(LivresLivres, ChaqueLigneSeRejoueDepuisLeDepart) {
   const struct {
     const char* nom;
-    size_t parite;  // the count of half-moves of a line ending with the book's colour, mod 2
-  } livres[] = {{"/Ouvert_b.ouv", 1}, {"/Ouvert_n.ouv", 0}};
+    size_t minimum, longueur;
+    int parite;  // the count of half-moves of a line ending with the book's colour, mod 2; -1 any
+  } livres[] = {{"/Ouvert_b.ouv", 150, 20, 1},          {"/Ouvert_n.ouv", 150, 20, 0},
+                {"/Parametres/Classique_b.ouv", 30, 6, -1}, {"/Parametres/Classique_n.ouv", 30, 6, -1},
+                {"/Parametres/Tranchant_b.ouv", 30, 6, -1}, {"/Parametres/Tranchant_n.ouv", 30, 6, -1}};
   for (const auto& l : livres) {
     std::vector<std::string> livre;
     ASSERT_TRUE(charger_livre(std::string(VELUNOR_PROGRAM_DIR) + l.nom, livre)) << l.nom;
-    EXPECT_GE(livre.size(), 150u) << l.nom;
-    std::set<int> premiers;
+    EXPECT_GE(livre.size(), l.minimum) << l.nom;
+    std::set<std::pair<int, int>> premiers;
     for (const std::string& ligne : livre) {
-      position_depart();
-      size_t coups = 0;
-      for (size_t i = 0; i + 5 < ligne.size() + 1; i += 6) {
-        const int de = std::atoi(ligne.substr(i, 2).c_str()), vers = std::atoi(ligne.substr(i + 3, 2).c_str());
-        const int n = lister_coups(trait);
-        int trouve = -1;
-        for (int k = 0; k < n && trouve < 0; ++k)
-          if (liste(1)[k].de == de && liste(1)[k].vers == vers) trouve = k;
-        ASSERT_GE(trouve, 0) << l.nom << ": " << ligne << " at half-move " << coups + 1;
-        fixer_camp_racine(trait);
-        etage = 1;
-        jouer_coup(trouve);
-        trait = static_cast<uint8_t>(1 - trait);
-        ++coups;
-      }
-      EXPECT_GE(coups, 20u) << ligne;
-      EXPECT_EQ(coups % 2, l.parite) << l.nom << ": " << ligne;
-      premiers.insert(std::atoi(ligne.substr(0, 2).c_str()) * 100 + std::atoi(ligne.substr(3, 2).c_str()));
+      std::string erreur;
+      EXPECT_TRUE(verifier_ligne_livre(ligne, erreur)) << l.nom << ": " << ligne << ": " << erreur;
+      const auto coups = coups_ligne_livre(ligne);
+      EXPECT_GE(coups.size(), l.longueur) << ligne;
+      if (l.parite >= 0) EXPECT_EQ(static_cast<int>(coups.size() % 2), l.parite) << l.nom << ": " << ligne;
+      if (!coups.empty()) premiers.insert(coups[0]);
     }
-    EXPECT_GE(premiers.size(), 8u) << l.nom << ": the main first moves";
-    if (l.parite == 1) EXPECT_TRUE(premiers.count(3530)) << "white opens 35-30 too";
+    if (l.parite >= 0) EXPECT_GE(premiers.size(), 8u) << l.nom << ": the main first moves";
+    if (l.parite == 1) EXPECT_TRUE(premiers.count({35, 30})) << "white opens 35-30 too";
   }
+  for (const char* ovv : {"/Parametres/Classique.ovv", "/Parametres/Tranchant.ovv"})
+    EXPECT_TRUE(std::filesystem::exists(std::string(VELUNOR_PROGRAM_DIR) + ovv)) << ovv;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LigneTapee, UneLigneIllegaleEstRefuseeEnNommantLePremierMauvaisCoup) {
+  const struct {
+    const char* ligne;
+    bool bonne;
+    const char* erreur;
+  } cas[] = {
+      {"32-28 19-23 28x19 14x23", true, ""},
+      {"32-28 19-23 28-19 14-23 ", true, ""},
+      {"7-11 16-21", false, "7-11 (demi-coup 1"},
+      {"32-28 19-23 28-22 23x32", false, "28-22 (demi-coup 3"},
+      {"32-28 19-23 28x19 14x23  33-29", false, "33-29 (demi-coup 5"},  // one blank too many  // the capture is compulsory
+      {"32-28 19-23 28x19 14x23 33-28 23-2", false, "23-2 (demi-coup 6"},
+      {"abc", false, "abc (demi-coup 1"},
+      {"", false, "Ligne vide"},
+  };
+  position_depart();
+  Damier[32] = VIDE;  // the board in use is left as it was
+  trait = 1;
+  for (const auto& c : cas) {
+    std::string erreur;
+    EXPECT_EQ(verifier_ligne_livre(c.ligne, erreur), c.bonne) << c.ligne;
+    EXPECT_NE(erreur.find(c.erreur), std::string::npos) << c.ligne << ": " << erreur;
+    EXPECT_EQ(Damier[32], VIDE);
+    EXPECT_EQ(trait, 1);
+  }
+}
+
+TEST(LigneTapee, LaLigneDeLaPartieJusquAuCoupMontre) {
+  std::memset(Partie, 0, sizeof Partie);
+  const int coups[][2] = {{32, 28}, {19, 23}, {28, 19}, {14, 23}};
+  for (int k = 0; k < 4; ++k) {
+    Partie[k + 1].de = static_cast<uint8_t>(coups[k][0]);
+    Partie[k + 1].vers = static_cast<uint8_t>(coups[k][1]);
+  }
+  demi_coup = 3;
+  EXPECT_EQ(ligne_livre_partie(), "32-28 19-23 28-19 ");
+  demi_coup = 0;
+  EXPECT_EQ(ligne_livre_partie(), "");
+}
+
+class Bibliotheques : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dossier = std::filesystem::temp_directory_path() / ("velunor_bibliotheques_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dossier);
+    std::filesystem::create_directories(dossier / "Parametres");
+    repertoire_programme = dossier.string();
+    livre_blancs = {"32-28 19-23 ", "33-28 18-23 "};
+    livre_noirs = {"32-28 17-22 "};
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(dossier);
+    repertoire_programme = VELUNOR_PROGRAM_DIR;
+  }
+  std::string lu(const std::string& nom) const {
+    std::string c;
+    lire_fichier((dossier / nom).string(), c);
+    return c;
+  }
+  std::filesystem::path dossier;
+};
+
+TEST_F(Bibliotheques, EnregistrerPuisChangerDeBibliotheque) {
+  EXPECT_EQ(nom_bibliotheque("T"), "T.ovv");
+  EXPECT_EQ(nom_bibliotheque("T.OVV"), "T.OVV");
+  const std::string t = (dossier / "Parametres" / "T.ovv").string();
+  std::string erreur;
+  ASSERT_TRUE(sauver_bibliotheque(t, {" 1 Blancs: 32-28; score: 0 ; meilleur: 32-28; score: 0"}, 0, erreur)) << erreur;
+  ASSERT_TRUE(sauver_livre_actif(0, erreur)) << erreur;
+  EXPECT_EQ(lu("Parametres/T.ovv"), " 1 Blancs: 32-28; score: 0 ; meilleur: 32-28; score: 0\r\n");
+  EXPECT_EQ(lu("Parametres/T_b.ouv"), "32-28 19-23 \r\n33-28 18-23 \r\n");
+  EXPECT_EQ(lu("Parametres/T_n.ouv"), "32-28 17-22 \r\n");
+  EXPECT_EQ(lu("Ouvert_b.ouv"), "32-28 19-23 \r\n33-28 18-23 \r\n");
+  EXPECT_FALSE(std::filesystem::exists(dossier / "Ouvert_n.ouv"));
+
+  livre_blancs.clear();
+  livre_noirs.clear();
+  ASSERT_TRUE(changer_bibliotheque(t, erreur)) << erreur;
+  EXPECT_EQ(livre_blancs.size(), 2u);
+  EXPECT_EQ(livre_noirs, std::vector<std::string>({"32-28 17-22 "}));
+  EXPECT_EQ(lu("Ouvert_n.ouv"), "32-28 17-22 \r\n");
+}
+
+TEST_F(Bibliotheques, UneBibliothequeIncompleteNeChangeRien) {
+  std::ofstream(dossier / "Parametres" / "U.ovv") << "";
+  std::ofstream(dossier / "Parametres" / "U_b.ouv") << "31-27 \r\n";
+  std::string erreur;
+  EXPECT_FALSE(changer_bibliotheque((dossier / "Parametres" / "U.ovv").string(), erreur));
+  EXPECT_NE(erreur.find("U_n.ouv"), std::string::npos);
+  EXPECT_EQ(livre_blancs.size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(dossier / "Ouvert_b.ouv"));
+  // A library that cannot be written says why.
+  EXPECT_FALSE(sauver_bibliotheque((dossier / "absent" / "V.ovv").string(), {}, 1, erreur));
+  EXPECT_NE(erreur.find("V.ovv"), std::string::npos);
 }
 
 }  // namespace

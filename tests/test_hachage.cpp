@@ -339,3 +339,18 @@ TEST(HachageDeathTest, AllocationImpossible) {
   EXPECT_EXIT(allouer_sans_memoire(false), ::testing::ExitedWithCode(1), "Erreur allocation Hash tables");
 }
 #endif
+
+// The slot computed without a division is the remainder, for every size offered.
+TEST(EmplacementTable, EstLeReste) {
+  const uint32_t taille_sauvee = nb_entrees_table;
+  const uint64_t inverse_sauve = inverse_entrees;
+  for (const TailleTable& t : TAILLES_TABLE) {
+    const uint32_t n = static_cast<uint32_t>(t.taille) * ENTREES_PAR_UNITE;
+    nb_entrees_table = n;
+    inverse_entrees = UINT64_MAX / n + 1;
+    for (uint32_t cle : {0u, 1u, n - 1, n, n + 1, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu, 0x9E3779B9u})
+      EXPECT_EQ(emplacement_table(cle), cle % n) << n << " " << cle;
+  }
+  nb_entrees_table = taille_sauvee;
+  inverse_entrees = inverse_sauve;
+}

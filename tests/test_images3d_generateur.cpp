@@ -3,6 +3,7 @@
 // drawn over a board picture giving the picture of the whole position.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,18 @@ ImageBmp charger(const std::string& relatif) {
   return img;
 }
 
+// Mean difference, over n pixels along a line from (x, y), between each pixel
+// and its neighbour at (dx, dy) further.
+double ecart_moyen(const ImageBmp& img, int x, int y, int dx, int dy, int n) {
+  double somme = 0;
+  for (int i = 0; i < n; ++i) {
+    const int px = x + (dy != 0 ? i : 0), py = y + (dx != 0 ? i : 0);
+    const uint8_t *a = img.pixel(px, py), *b = img.pixel(px + dx, py + dy);
+    for (int c = 0; c < 3; ++c) somme += std::abs(a[c] - b[c]);
+  }
+  return somme / (3.0 * n);
+}
+
 TEST(Images3dGenerees, ChaqueFichierEstLa) {
   namespace fs = std::filesystem;
   for (int t = 1; t <= 8; ++t) {
@@ -42,6 +55,23 @@ TEST(Images3dGenerees, ChaqueFichierEstLa) {
     for (int k = 1; k <= 50; ++k)
       for (int code = 0; code <= 4; ++code)
         EXPECT_TRUE(fs::exists(dossier + "/" + dossier_jeu3d(jeu) + "/" + nom_image3d(code, jeu, k)));
+  }
+  // The surround carries on the scene around the board picture, which it holds unchanged.
+  for (int t = 1; t <= 8; ++t) {
+    const ImageBmp entourage = charger(nom_entourage3d(t));
+    ASSERT_EQ(entourage.largeur, LARGEUR_ENTOURAGE);
+    ASSERT_EQ(entourage.hauteur, HAUTEUR_ENTOURAGE);
+    const ImageBmp damier = charger(nom_damier3d(t));
+    for (int y = 0; y < HAUTEUR_IMAGE5; ++y)
+      ASSERT_EQ(std::memcmp(entourage.pixel(0, y), damier.pixel(0, y), LARGEUR_IMAGE5 * 3u), 0) << t << " " << y;
+    // Across the picture's right and bottom edges the surround goes on without
+    // a seam: neighbours there differ about as much as just inside the picture.
+    EXPECT_LT(ecart_moyen(entourage, LARGEUR_IMAGE5 - 1, 0, 1, 0, HAUTEUR_IMAGE5),
+              2 * ecart_moyen(entourage, LARGEUR_IMAGE5 - 2, 0, 1, 0, HAUTEUR_IMAGE5) + 6)
+        << t;
+    EXPECT_LT(ecart_moyen(entourage, 0, HAUTEUR_IMAGE5 - 1, 0, 1, LARGEUR_IMAGE5),
+              2 * ecart_moyen(entourage, 0, HAUTEUR_IMAGE5 - 2, 0, 1, LARGEUR_IMAGE5) + 6)
+        << t;
   }
   for (const char* nom : {"v48.Bmp", "b48.Bmp", "bd48.Bmp", "n48.Bmp", "nd48.Bmp"}) {
     const ImageBmp img = charger(std::string("Images1d/") + nom);
@@ -78,6 +108,30 @@ TEST(Images3dGenerees, LesPiecesTombentDansLeursEmplacements) {
       }
     }
   }
+}
+
+// Men of both colours stand out on the dark squares of every set: the mean
+// colour of what a man changes in its slot image differs enough from the
+// empty square's there.
+TEST(Images3dGenerees, LesPionsSeDetachentDesCasesSombres) {
+  for (int jeu : jeux)
+    for (int k : {3, 23, 48})
+      for (int code : {1, 3}) {
+        const std::string sous = dossier_jeu3d(jeu) + "/";
+        const ImageBmp vide = charger(sous + nom_image3d(0, jeu, k));
+        const ImageBmp piece = charger(sous + nom_image3d(code, jeu, k));
+        double a[3] = {}, b[3] = {};
+        long n = 0;
+        for (int y = 0; y < piece.hauteur; ++y)
+          for (int x = 0; x < piece.largeur; ++x)
+            if (std::memcmp(piece.pixel(x, y), vide.pixel(x, y), 3) != 0) {
+              for (int c = 0; c < 3; ++c) a[c] += piece.pixel(x, y)[c], b[c] += vide.pixel(x, y)[c];
+              ++n;
+            }
+        ASSERT_GT(n, 0);
+        const double distance = std::hypot(std::hypot(a[0] - b[0], a[1] - b[1]), a[2] - b[2]) / static_cast<double>(n);
+        EXPECT_GE(distance, 45) << "set " << jeu << " slot " << k << " code " << code;
+      }
 }
 
 // The whole position rendered at once by the generator.

@@ -15,8 +15,9 @@ int main(int argc, char** argv) {
   qputenv("VELUNOR_SANS_BOITE", "1");
   QApplication app(argc, argv);
   // The tests play in a folder of their own that sees every data file of the
-  // program folder, so that the games they save and the "last50.dam" they
-  // leave at quit never reach the build's program folder.
+  // program folder, so that the games they save, the "last50.dam" they leave
+  // at quit and the players and ratings they change never reach the build's
+  // program folder.
   namespace fs = std::filesystem;
   // A fresh folder each run: a test process that died earlier may have left
   // its folder behind, and process numbers come round again.
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
   const fs::path dossier = modele;
   for (const auto& e : fs::directory_iterator(VELUNOR_PROGRAM_DIR)) {
     const std::string nom = e.path().filename().string();
-    if (nom != "last50.dam" && nom != "Sauve") fs::create_symlink(e.path(), dossier / nom);
+    if (nom == "joueurs.dat" || nom == "points.dat") fs::copy_file(e.path(), dossier / nom);
+    else if (nom != "last50.dam" && nom != "Sauve") fs::create_symlink(e.path(), dossier / nom);
   }
   repertoire_programme = dossier.string();
   ::testing::InitGoogleTest(&argc, argv);

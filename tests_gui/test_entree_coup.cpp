@@ -125,3 +125,37 @@ TEST(EntreeCoup, PromotionEnDame) {
   g.cliquer(1);
   EXPECT_EQ(Partie[1].damier[1], DAME_BLANCHE);
 }
+
+// A click on a panel that stands over the board never reaches the board.
+TEST(EntreeCoup, LesPanneauxSurLeDamierGardentLeursClics) {
+  PartieGui g;
+  // Two clicks on the about box where 32 and 28 lie beneath it play nothing.
+  g.declencher("Apropos1");
+  for (int s : {32, 28}) {
+    const QPoint p = PartieGui::centre(s);
+    ASSERT_TRUE(g.f->Panel8->geometry().contains(p)) << s;
+    // Delivered as a real click is: to the deepest widget under the pointer.
+    QWidget* cible = g.f->zone()->childAt(p);
+    ASSERT_TRUE(cible == g.f->Panel8 || g.f->Panel8->isAncestorOf(cible));
+    QTest::mouseClick(cible, Qt::LeftButton, {}, cible->mapFrom(g.f->zone(), p));
+    g.calme();
+  }
+  EXPECT_EQ(piece_en_main, 0);
+  EXPECT_EQ(demi_coup, 0);
+  QTest::mouseClick(g.f->BitBtn6, Qt::LeftButton);
+  // Nor does a click on any other panel stop a search or wait for the loop.
+  for (QWidget* panneau : {static_cast<QWidget*>(g.f->fin_de_parties), static_cast<QWidget*>(g.f->Match_nul),
+                           static_cast<QWidget*>(g.f->Panel9), static_cast<QWidget*>(g.f->Nouvelle_partie)}) {
+    panneau->show();
+    panneau->raise();
+    arret_recherche = 0;
+    const QPoint p = panneau->geometry().bottomLeft() + QPoint(5, -5);
+    QWidget* cible = g.f->zone()->childAt(p);
+    QTest::mouseClick(cible, Qt::LeftButton, {}, cible->mapFrom(g.f->zone(), p));
+    EXPECT_EQ(clic_en_attente, 0) << panneau->objectName().toStdString();
+    EXPECT_EQ(arret_recherche, 0) << panneau->objectName().toStdString();
+    panneau->hide();
+  }
+  g.cliquer(32);  // the board itself still takes its clicks
+  EXPECT_EQ(piece_en_main, PION_BLANC);
+}

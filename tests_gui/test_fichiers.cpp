@@ -345,3 +345,41 @@ TEST(Fichiers, UnePartiePdnQueLesNoirsCommencentSeRejoue) {
   EXPECT_EQ(Damier[19], PION_NOIR);
   fs::remove_all(d);
 }
+
+// A game file named on the command line opens once a board is chosen, in place
+// of the last game; a damaged one is refused with the error box.
+TEST(Fichiers, UnFichierDonneAuDemarrageSOuvre) {
+  const fs::path d = dossier_essai("velunor_demarrage");
+  {
+    PartieGui g;
+    Reponse r((d / "partie.dam").string());
+    r.installer(*g.f);
+    jouer(g, 32, 28);
+    g.declencher("Sauver1");
+    g.calme();
+    ASSERT_TRUE(fs::exists(d / "partie.dam"));
+  }
+  std::ofstream((d / "abime.dam").string(), std::ios::binary) << "abc";
+  struct Cas {
+    const char* fichier;
+    int demi_coups;
+    const char* message;
+  };
+  for (const Cas& c : {Cas{"partie.dam", 2, ""}, Cas{"abime.dam", 0, "Impossible d'ouvrir ce fichier"}}) {
+    SCOPED_TRACE(c.fichier);
+    quitter_boucle = 0;
+    remplir();
+    TForm1 f;
+    f.ouvrir_au_demarrage(QString::fromStdString((d / c.fichier).string()));
+    f.show();
+    // No thinking on the human's time: the turn below would not come back.
+    f.cocher("Rflexionsurtempsadverse1", false);
+    QTest::mouseClick(f.findChild<QWidget*>("SpeedButton6"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(nb_demi_coups, c.demi_coups);
+    EXPECT_EQ(f.dernier_message, c.message);
+    f.quitter();
+    quitter_boucle = 0;
+  }
+  fs::remove_all(d);
+}

@@ -685,3 +685,170 @@ TEST(Navigation, ReculerPendantLaRechercheAbandonneLeCoup) {
   EXPECT_EQ(damier_sauve[32], PION_BLANC);
   EXPECT_EQ(g.f->ListBox1->count(), 1);
 }
+
+// Between the computers' moves "Fichier" opens on the one item that ends the
+// mode, and its shortcut works; the other items of the menu stay off.
+TEST(OrdinateurContreOrdinateur, LeModeSArreteEntreDeuxCoups) {
+  PartieGui g;
+  QApplication::setActiveWindow(g.f.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(g.f.get()));
+  g.f->cocher("Ordinateurcontreordinateur1", true);
+  g.f->tour_boucle();  // one computer move, and the turn is over
+  ASSERT_EQ(demi_coup, 1);
+  EXPECT_TRUE(g.f->action(Item::Fichier1)->isEnabled());
+  EXPECT_TRUE(g.f->action(Item::Ordinateurcontreordinateur1)->isEnabled());
+  for (Item i : {Item::Nouveau2, Item::Humaincontrehumain1, Item::Sauver1, Item::Ouvrir1, Item::Editerlimagefichierbmp1,
+                 Item::Quitter1})
+    EXPECT_FALSE(g.f->action(i)->isEnabled()) << nom_item(i);
+  QTest::keyClick(g.f.get(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_FALSE(g.f->coche("Ordinateurcontreordinateur1"));
+  g.calme();
+  EXPECT_LE(demi_coup, 2);  // at most the move already under way
+  const int joues = demi_coup;
+  g.calme();
+  EXPECT_EQ(demi_coup, joues);
+  // Out of the mode the menu is whole again.
+  for (Item i : {Item::Nouveau2, Item::Humaincontrehumain1, Item::Sauver1, Item::Ouvrir1, Item::Editerlimagefichierbmp1,
+                 Item::Quitter1})
+    EXPECT_TRUE(g.f->action(i)->isEnabled()) << nom_item(i);
+}
+
+// The counters show the position to play from, also when the board is turned
+// while the engine thinks on the human's time over a forced capture.
+TEST(Affichage, LesCompteursPendantLaReflexionSurLeTempsAdverse) {
+  PartieGui g;
+  g.poser_position(
+      "W:W28,31,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50:"
+      "B1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,20,23");
+  g.f->cocher("Rflexionsurtempsadverse1", true);
+  int pendant = -1;
+  QString noirs, blancs;
+  QTimer::singleShot(300, [&] {
+    pendant = reflexion_adverse;
+    g.declencher("Inverserdamier1");
+    noirs = g.f->Nbpionsnoirs->text();
+    blancs = g.f->Nbpionsblancs->text();
+    arret_recherche = 1;
+  });
+  g.f->planifier_tour();
+  QElapsedTimer t;
+  t.start();
+  while (pendant < 0 && t.elapsed() < ATTENTE_MAX_MS) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  g.calme();
+  EXPECT_EQ(pendant, 1);
+  EXPECT_EQ(noirs.toStdString(), " 20");
+  EXPECT_EQ(blancs.toStdString(), " 20");
+  EXPECT_EQ(g.f->Nbn3d->text().toStdString(), " 20");
+  g.f->cocher("Rflexionsurtempsadverse1", false);
+}
+
+// At the end of a game no clock runs on; a new game starts them again.
+TEST(Pendules, LaFinDePartieArreteLesPendules) {
+  PartieGui g;
+  g.poser_position("W:W34,35:B25");
+  ASSERT_TRUE(g.f->Timer1()->isActive());
+  jouer(g, 35, 30);
+  ASSERT_EQ(resultat, 2);
+  EXPECT_FALSE(g.f->Timer1()->isActive());
+  EXPECT_FALSE(g.f->coche("Pause2"));  // not a pause the user asked for
+  g.declencher("Nouveau2");
+  QTest::mouseClick(g.f->BitBtn15, Qt::LeftButton);
+  g.calme();
+  EXPECT_TRUE(g.f->Timer1()->isActive());
+}
+
+// The root-move list follows the search's new order row by row: no move is
+// shown twice while it is rewritten, none is lost, and its longest line fits.
+TEST(Calcul, LaListeDesCoupsRacineSansDoublonNiCoupure) {
+  PartieGui g;
+  QListWidget* l = g.f->ListBox5;
+  auto coups = [&] {
+    std::vector<std::string> c;
+    for (int i = 0; i < l->count(); ++i) c.push_back(l->item(i)->text().section(' ', 0, 0).toStdString());
+    return c;
+  };
+  auto distincts = [&] {
+    auto c = coups();
+    std::sort(c.begin(), c.end());
+    return std::adjacent_find(c.begin(), c.end()) == c.end();
+  };
+  g.f->vider_racine();
+  g.f->ligne_racine(0, "32-28 :     5");
+  g.f->ligne_racine(1, "33-29 :     3");
+  g.f->ligne_racine(2, "31-27 :     1");
+  // The next iteration searches 31-27 first, then 32-28.
+  g.f->ligne_racine(0, "31-27 :     5 ?<---");
+  EXPECT_TRUE(distincts());
+  g.f->ligne_racine(0, "31-27 :     8");
+  g.f->ligne_racine(1, "32-28 :     8 ?<---");
+  EXPECT_TRUE(distincts());
+  g.f->ligne_racine(1, "32-28 :     2");
+  EXPECT_EQ(coups(), (std::vector<std::string>{"31-27", "32-28", "33-29"}));
+  EXPECT_EQ(l->item(2)->text().toStdString(), "33-29 :     3");
+
+  g.f->Onglet->setCurrentWidget(g.f->Calcul);
+  QApplication::processEvents();
+  const QString longue = "50x45 : -16000 ?<---";
+  const int marge = l->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, l) + 1;
+  EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(longue) + 2 * marge, l->viewport()->width());
+  // The engine's own lines fit beside it.
+  QListWidget* sortie = g.f->ListBox2;
+  EXPECT_LE(QFontMetrics(sortie->font()).horizontalAdvance("Noeuds/s : 12345678") + 2 * marge, sortie->viewport()->width());
+}
+
+// Between two computers the end message names the winning colour, and the
+// computer offers no draw: nobody would answer it.
+TEST(OrdinateurContreOrdinateur, LeGagnantEtLesOffresDeNul) {
+  const struct { const char* fen; const char* message; } fins[] = {{"B:W45:B35,34", "Gain des noirs"},
+                                                                  {"W:W16,17:B6", "Gain des blancs"}};
+  for (const auto& c : fins) {
+    PartieGui g;
+    g.poser_position(c.fen);
+    g.f->cocher("Ordinateurcontreordinateur1", true);
+    g.f->tour_boucle();
+    ASSERT_EQ(demi_coup, 1) << c.fen;
+    EXPECT_TRUE(g.f->fin_de_parties->isVisible()) << c.fen;
+    EXPECT_EQ(g.f->qui_gagne->text().toStdString(), c.message) << c.fen;
+  }
+  PartieGui g;
+  g.poser_position("B:WK47,37:BK4,14");
+  for (int e = 0; e <= 30; ++e) {
+    Partie[e] = Partie[0];
+    Partie[e].nb_prises = 0;
+  }
+  demi_coup = 30;
+  nb_demi_coups = 30;
+  g.f->cocher("Ordinateurcontreordinateur1", true);
+  g.f->tour_boucle();
+  ASSERT_EQ(demi_coup, 31);
+  EXPECT_FALSE(g.f->Match_nul->isVisible());
+  g.f->cocher("Ordinateurcontreordinateur1", false);
+}
+
+// The mode panel shows its longest caption whole.
+TEST(Affichage, LeModeHumainContreHumainTientDansSonPanneau) {
+  PartieGui g;
+  g.declencher("Humaincontrehumain1");
+  const QLabel* p = g.f->Panel11;
+  ASSERT_EQ(p->text().toStdString(), "Humain contre humain");
+  EXPECT_LE(p->fontMetrics().horizontalAdvance(p->text()), p->contentsRect().width());
+  // The draw panel beside it keeps its caption whole too, and they do not overlap.
+  const QLabel* nul = g.f->Proposernul;
+  EXPECT_LE(nul->fontMetrics().horizontalAdvance(nul->text()), nul->contentsRect().width());
+  EXPECT_FALSE(p->geometry().intersects(nul->geometry()));
+  g.declencher("Humaincontrehumain1");
+}
+
+// "Bibliothèques actives" switches the opening books on and off.
+TEST(Options, BibliothequesActives) {
+  PartieGui g;
+  bibliotheques_actives = 1;
+  ASSERT_TRUE(g.f->coche("Bibliothquesactives1"));
+  g.declencher("Bibliothquesactives1");
+  EXPECT_FALSE(g.f->coche("Bibliothquesactives1"));
+  EXPECT_EQ(bibliotheques_actives, 0);
+  g.declencher("Bibliothquesactives1");
+  EXPECT_TRUE(g.f->coche("Bibliothquesactives1"));
+  EXPECT_EQ(bibliotheques_actives, 1);
+  bibliotheques_actives = 0;
+}

@@ -366,3 +366,41 @@ TEST(Capture, Themes3D) {
   g.declencher("Inverserdamier1");
   g.f->grab().save(dossier + "/theme8_inverse_numeros.png");
 }
+
+// The marks stand out on the pieces (more than a few pixels, in the mark's
+// colour) and go when their square is drawn again.
+TEST(Vue3D, LesMarquesSeVoientEtSEffacent) {
+  PartieGui g(true, "SpeedButton7");
+  for (int s = 1; s <= 50; ++s) {
+    const QImage avant = g.f->Image5->picture().copy();
+    g.f->marquer_case(s, marque::ARRIVEE_ORDINATEUR);
+    const QImage marque = g.f->Image5->picture().copy();
+    long changes = 0, couleur = 0;
+    for (int y = 0; y < avant.height(); ++y)
+      for (int x = 0; x < avant.width(); ++x)
+        if (marque.pixel(x, y) != avant.pixel(x, y)) {
+          ++changes;
+          couleur += marque.pixelColor(x, y) == QColor(0, 255, 255);
+        }
+    EXPECT_GE(changes, 100) << s;
+    EXPECT_GE(couleur, 40) << s;
+    g.f->dessiner_case(s, damier_sauve[s]);
+    EXPECT_EQ(g.f->Image5->picture(), avant) << s;
+  }
+}
+
+// Around the 785 x 521 picture the window shows the rest of the theme's table,
+// not the window's grey.
+TEST(Vue3D, PasDeBandesAutourDeLImage) {
+  for (const char* bouton : {"SpeedButton7", "SpeedButton17"}) {
+    PartieGui g(true, bouton);
+    const int theme = theme3d;
+    QImage entourage;
+    ASSERT_TRUE(entourage.load(QString::fromStdString(chemin_programme(nom_entourage3d(theme))), "BMP"));
+    const QImage vue = g.f->Panel10->grab().toImage();
+    for (QPoint p : {QPoint(830, 250), QPoint(790, 10), QPoint(300, 540), QPoint(860, 540)}) {
+      ASSERT_TRUE(QRect(QPoint(), vue.size()).contains(p)) << p.x() << "," << p.y();
+      EXPECT_EQ(vue.pixelColor(p), entourage.pixelColor(p)) << bouton << " " << p.x() << "," << p.y();
+    }
+  }
+}

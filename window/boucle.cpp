@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <cstring>
+#include <utility>
 
 #include "board/etat_global.h"
 #include "board/fichiers.h"
@@ -86,6 +87,9 @@ void TForm1::demarrer(int theme) {
     Damier3D1Click();
   }
   if (theme > 0) restaurer_partie();
+  // A game file given on the command line (a ".dam" opened from the desktop)
+  // replaces the last game.
+  if (!fichier_demarrage_.isEmpty()) ouvrir_fichier_partie(std::exchange(fichier_demarrage_, QString()));
   timer1_->start();
   boucle_lancee_ = true;
   clic_en_attente = 0;
@@ -165,9 +169,9 @@ void TForm1::tour_boucle() {
   }
   for (const auto& [titre, texte] : messages_differes_) message(titre, texte);
   messages_differes_.clear();
-  if (encore || ordinateur_joue || forcer_ordinateur || clic_en_attente || !differes_.empty() ||
-      coche(Item::Ordinateurcontreordinateur1))
-    planifier_tour();
+  // During the set-up the computer does not play, even when marked to move.
+  const bool ordinateur = !saisie_position && (ordinateur_joue || coche(Item::Ordinateurcontreordinateur1));
+  if (encore || ordinateur || forcer_ordinateur || clic_en_attente || !differes_.empty()) planifier_tour();
 }
 
 void TForm1::apres_recherche(std::function<void()> f, bool abandon) {

@@ -1,6 +1,7 @@
 // The window's fixed layout: the board area, the clock panels, the navigation
 // buttons, the tabs, the panels that open over the board and the introduction.
 #include <QGroupBox>
+#include <QStyle>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,6 +26,14 @@ void ZoneClient::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().window());
   if (form_->menuBar()->isVisible()) p.drawImage(0, 0, form_->damier2d().toile());
+}
+
+// A press that a panel or control over the board leaves unhandled stops there:
+// only a press on the client area itself is a click on the board.
+void ZoneClient::childEvent(QChildEvent* e) {
+  if (e->added() && e->child()->isWidgetType())
+    static_cast<QWidget*>(e->child())->setAttribute(Qt::WA_NoMousePropagation);
+  QWidget::childEvent(e);
 }
 
 void ZoneClient::mousePressEvent(QMouseEvent* e) {
@@ -111,10 +120,12 @@ void TForm1::construire() {
   Panel7 = panneau_pendule("Panel7", 428, Nom_blanc, minblanc, secblanc, Nbpionsblancs, "Nom_blanc", "minblanc",
                            "secblanc", "Nbpionsblancs", Abandon1, "Abandon1");
 
+  // The mode panel is as wide as its longest caption; the draw panel takes the rest of the row.
   Panel11 = new Panneau("Panel11", u("Entraînement"), zone_);
-  Panel11->setGeometry(520, 92, 100, 24);
+  const int large11 = Panel11->fontMetrics().horizontalAdvance(u("Humain contre humain")) + 2 * Panel11->frameWidth() + 12;
+  Panel11->setGeometry(520, 92, large11, 24);
   Proposernul = new Panneau("Proposernul", u("Proposer nul"), zone_);
-  Proposernul->setGeometry(625, 92, 245, 24);
+  Proposernul->setGeometry(525 + large11, 92, 345 - large11, 24);
   Proposernul->sur_clic = [this] { apres_recherche([this] { ProposernulClick(); }, false); };
 
   // Navigation and orientation buttons.
@@ -137,70 +148,7 @@ void TForm1::construire() {
   Abandon->sur_clic = [this] { AbandonClick(); };
   Abandon->hide();
 
-  // Tab pages: the game list, the engine's output, the set-up box.
-  Onglet = new QTabWidget(zone_);
-  Onglet->setObjectName("Onglet");
-  Onglet->setGeometry(520, 150, 350, 274);
-  Liste = new QWidget;
-  Liste->setObjectName("Liste");
-  ListBox1 = new QListWidget(Liste);
-  ListBox1->setObjectName("ListBox1");
-  ListBox1->setGeometry(4, 4, 336, 236);
-  QFont fixe("DejaVu Sans Mono");
-  fixe.setPixelSize(13);
-  ListBox1->setFont(fixe);
-  QObject::connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* i) {
-    const int ligne = ListBox1->row(i);
-    apres_recherche([this, ligne] { revenir_n(ligne); }, true);
-    planifier_tour();
-  });
-  Onglet->addTab(Liste, u("Coups joués"));
-
-  Calcul = new QWidget;
-  Calcul->setObjectName("Calcul");
-  ListBox2 = new QListWidget(Calcul);
-  ListBox2->setObjectName("ListBox2");
-  ListBox2->setGeometry(4, 4, 190, 178);
-  ListBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  ListBox2->setFont(fixe);
-  ListBox5 = new QListWidget(Calcul);
-  ListBox5->setObjectName("ListBox5");
-  ListBox5->setGeometry(198, 4, 142, 178);
-  ListBox5->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  ListBox5->setFont(fixe);
-  Joue = new QPushButton(u("Arrêter le calcul"), Calcul);
-  Joue->setObjectName("Joue");
-  Joue->setGeometry(4, 186, 336, 26);
-  QObject::connect(Joue, &QPushButton::clicked, this, [this] { pause(); });
-  Button9 = new QPushButton(u("Editer meilleurs coups"), Calcul);
-  Button9->setObjectName("Button9");
-  Button9->setGeometry(4, 214, 336, 26);
-  QObject::connect(Button9, &QPushButton::clicked, this, [this] { Best1Click(); });
-  Onglet->addTab(Calcul, u("Calcul"));
-
-  Probleme0 = new QWidget;
-  Probleme0->setObjectName("Probleme0");
-  auto* groupe = new QGroupBox(u("PLACEZ LES PIONS"), Probleme0);
-  groupe->setObjectName("Probleme");
-  groupe->setGeometry(4, 4, 336, 236);
-  Probleme = groupe;
-  Couleurordi = new Panneau("Couleurordi", u("Ordinateur noir"), groupe);
-  Couleurordi->setGeometry(8, 24, 320, 26);
-  // The three panels act only while a position is being set up.
-  Couleurordi->sur_clic = [this] {
-    if (saisie_position) apres_recherche([this] { Change_couleur(); }, true);
-  };
-  Couleurjoue = new Panneau("Couleurjoue", u("Joueur joue"), groupe);
-  Couleurjoue->setGeometry(8, 56, 320, 26);
-  Couleurjoue->sur_clic = [this] {
-    if (saisie_position) apres_recherche([this] { Couleur_joue(); }, true);
-  };
-  Bas_Haut = new Panneau("Bas_Haut", u("Blancs:Bas->Haut"), groupe);
-  Bas_Haut->setGeometry(8, 88, 320, 26);
-  Bas_Haut->sur_clic = [this] {
-    if (saisie_position) apres_recherche([this] { Change_dir(); }, true);
-  };
-  Onglet->addTab(Probleme0, u("Probleme"));
+  construire_onglets();
 
   // The 3D view covers the board, the clocks and the tabs when it is shown;
   // the labels and panels built after it stay above it.
@@ -230,15 +178,90 @@ void TForm1::construire() {
   Nulrefus->hide();
 
   construire_panneaux();
+  construire_etude();
   construire_problemes();
   construire_liste_textes();
   construire_nouvelle_partie();
+  construire_mise_en_place();
+  construire_joueurs();
+  construire_parametres();
   construire_intro();
 
   timer1_ = new QTimer(this);
   timer1_->setObjectName("Timer1");
   timer1_->setInterval(1000);
   QObject::connect(timer1_, &QTimer::timeout, this, [this] { ajouter_temps(); });
+}
+
+// The tab pages: the game list, the engine's output, the set-up box.
+void TForm1::construire_onglets() {
+  Onglet = new QTabWidget(zone_);
+  Onglet->setObjectName("Onglet");
+  Onglet->setGeometry(520, 150, 350, 274);
+  Liste = new QWidget;
+  Liste->setObjectName("Liste");
+  ListBox1 = new QListWidget(Liste);
+  ListBox1->setObjectName("ListBox1");
+  ListBox1->setGeometry(4, 4, 336, 236);
+  QFont fixe("DejaVu Sans Mono");
+  fixe.setPixelSize(13);
+  ListBox1->setFont(fixe);
+  QObject::connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* i) {
+    const int ligne = ListBox1->row(i);
+    apres_recherche([this, ligne] { revenir_n(ligne); }, true);
+    planifier_tour();
+  });
+  Onglet->addTab(Liste, u("Coups joués"));
+
+  Calcul = new QWidget;
+  Calcul->setObjectName("Calcul");
+  ListBox2 = new QListWidget(Calcul);
+  ListBox2->setObjectName("ListBox2");
+  ListBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ListBox2->setFont(fixe);
+  ListBox5 = new QListWidget(Calcul);
+  ListBox5->setObjectName("ListBox5");
+  ListBox5->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ListBox5->setFont(fixe);
+  // The root-move list is as wide as its longest line, the engine's output
+  // takes the rest: neither cuts its lines short.
+  const int marges = 2 * (ListBox5->frameWidth() + style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListBox5) + 1);
+  const int large5 = QFontMetrics(fixe).horizontalAdvance(u("50x45 : -16000 ?<---")) + marges;
+  ListBox2->setGeometry(4, 4, 332 - large5, 178);
+  ListBox5->setGeometry(340 - large5, 4, large5, 178);
+  Joue = new QPushButton(u("Arrêter le calcul"), Calcul);
+  Joue->setObjectName("Joue");
+  Joue->setGeometry(4, 186, 336, 26);
+  QObject::connect(Joue, &QPushButton::clicked, this, [this] { pause(); });
+  Button9 = new QPushButton(u("Editer coups"), Calcul);
+  Button9->setObjectName("Button9");
+  Button9->setGeometry(4, 214, 336, 26);
+  QObject::connect(Button9, &QPushButton::clicked, this, [this] { Best1Click(); });
+  Onglet->addTab(Calcul, u("Calcul"));
+
+  Probleme0 = new QWidget;
+  Probleme0->setObjectName("Probleme0");
+  auto* groupe = new QGroupBox(u("PLACEZ LES PIONS"), Probleme0);
+  groupe->setObjectName("Probleme");
+  groupe->setGeometry(4, 4, 336, 236);
+  Probleme = groupe;
+  Couleurordi = new Panneau("Couleurordi", u("Ordinateur noir"), groupe);
+  Couleurordi->setGeometry(8, 24, 320, 26);
+  // The three panels act only while a position is being set up.
+  Couleurordi->sur_clic = [this] {
+    if (saisie_position) apres_recherche([this] { Change_couleur(); }, true);
+  };
+  Couleurjoue = new Panneau("Couleurjoue", u("Joueur joue"), groupe);
+  Couleurjoue->setGeometry(8, 56, 320, 26);
+  Couleurjoue->sur_clic = [this] {
+    if (saisie_position) apres_recherche([this] { Couleur_joue(); }, true);
+  };
+  Bas_Haut = new Panneau("Bas_Haut", u("Blancs:Bas->Haut"), groupe);
+  Bas_Haut->setGeometry(8, 88, 320, 26);
+  Bas_Haut->sur_clic = [this] {
+    if (saisie_position) apres_recherche([this] { Change_dir(); }, true);
+  };
+  Onglet->addTab(Probleme0, u("Probleme"));
 }
 
 QPushButton* TForm1::bouton(QWidget* parent, const char* nom, const char* texte, QRect r, std::function<void()> f) {

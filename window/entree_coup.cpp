@@ -30,6 +30,8 @@ bool suit_chemin(int n, int etapes) {
 void TForm1::clic(int x, int y) {
   if (!boucle_lancee_) return;
   if (ordinateur_joue && etat_match != 0) return;
+  Learn->hide();
+  if (en_analyse_) return;  // the board belongs to the analysis until it ends
   if (ordinateur_joue && !coche(Item::Arretrflexionparclicsouris1)) return;
   clic_x = x - 9;  // the board's own pixels: its corner is at (9, 9)
   clic_y = y - 9;
@@ -51,6 +53,10 @@ void TForm1::clic_plateau(int x, int y) {
   if (s < 1 || s > 50) return;
   if (aveugle_ && theme_coche() != 0) charger_fond(theme_coche());
   if ((colonne + rangee) % 2 == 0 || colonne >= 10 || rangee >= 10) return;
+  if (saisie_position) {
+    poser_clic(s);
+    return;
+  }
   if (!coche(Item::Humaincontrehumain1)) std::memcpy(Damier, damier_sauve, sizeof damier_sauve);
   arret_recherche = 1;
   if (!timer1_->isActive()) {
@@ -92,7 +98,7 @@ void TForm1::montrer_chemin_prise(const uint8_t* chemin, int nb_prises, int piec
 
 void TForm1::entree_coup(int s) {
   // A second click on the selected piece drops it.
-  if (marques[s] == 0 && s == chemin_clic[0] && piece_en_main) {
+  if (marques[s] == SANS_MARQUE && s == chemin_clic[0] && piece_en_main) {
     dessiner_case(s, piece_en_main);
     annuler_saisie();
     redessiner_vides();
@@ -120,34 +126,34 @@ void TForm1::entree_coup(int s) {
   if (max_prises > 0) {
     // Captures: each click accepts a landing square; the forced ones follow by themselves.
     if (nb_etapes > max_prises) return;
-    if (marques[s] != 0) {
+    if (marques[s] != SANS_MARQUE) {
       ++nb_etapes;
       if (nb_etapes < max_prises) {
-        if (marques[s] < 100) std::memset(marques, 0, sizeof marques);
+        if (marques[s] < CASE_FINALE) std::memset(marques, 0, sizeof marques);
         redessiner_vides();
       }
       chemin_clic[nb_etapes] = static_cast<uint8_t>(s);
     }
     int candidats[MAX_COUPS];
     int nb_candidats = 0;
-    if (marques[s] < 100)
+    if (marques[s] < CASE_FINALE)
       for (int n = 0; n < nb_lignes_piece; ++n)
         if (suit_chemin(n, nb_etapes)) candidats[nb_candidats++] = n;
     ambigu = 0;
-    if (marques[s] < 100 && nb_candidats > 0) {
+    if (marques[s] < CASE_FINALE && nb_candidats > 0) {
       for (int k = nb_etapes + 1; k <= max_prises; ++k) {
-        marques[arrivees[candidats[0]][k]] = 1;
+        marques[arrivees[candidats[0]][k]] = CASE_ETAPE;
         for (int j = 1; j < nb_candidats; ++j) {
           const uint8_t a = arrivees[candidats[j]][k], precedent = arrivees[candidats[j - 1]][k];
           if (a != precedent) {
-            marques[a] = 1;
-            marques[precedent] = 1;
+            marques[a] = CASE_ETAPE;
+            marques[precedent] = CASE_ETAPE;
             ambigu = 1;
           }
         }
         if (ambigu) {
           for (int q = 1; q <= 50; ++q)
-            if (marques[q] != 0) marquer_case(q, marque::ETAPE);
+            if (marques[q] != SANS_MARQUE) marquer_case(q, marque::ETAPE);
           bool finales_distinctes = true;
           for (int a = 0; a < nb_candidats && finales_distinctes; ++a)
             for (int b = a + 1; b < nb_candidats; ++b)
@@ -158,21 +164,21 @@ void TForm1::entree_coup(int s) {
           if (finales_distinctes)
             for (int a = 0; a < nb_candidats; ++a) {
               const uint8_t fin = arrivees[candidats[a]][max_prises];
-              marques[fin] = 100;
+              marques[fin] = CASE_FINALE;
               marquer_case(fin, marque::ARRIVEE);
             }
           break;
         }
         const uint8_t forcee = arrivees[candidats[0]][k];
         ++nb_etapes;
-        if (nb_etapes < max_prises) marques[forcee] = 0;
+        if (nb_etapes < max_prises) marques[forcee] = SANS_MARQUE;
         chemin_clic[nb_etapes] = forcee;
         s = forcee;
       }
     }
-    const bool complet = (nb_etapes >= max_prises && marques[s] != 0) || marques[s] == 100;
+    const bool complet = (nb_etapes >= max_prises && marques[s] != SANS_MARQUE) || marques[s] == CASE_FINALE;
     if (!complet) return;
-    if (marques[s] == 100) {
+    if (marques[s] == CASE_FINALE) {
       for (int n = 0; n < nb_lignes_piece; ++n)
         if (arrivees[n][max_prises] == s && suit_chemin(n, nb_etapes - 1)) {
           std::memcpy(&chemin_clic[1], &arrivees[n][1], max_prises);
@@ -197,7 +203,7 @@ void TForm1::entree_coup(int s) {
   // Ordinary moves: a single destination is played at once, several are offered.
   if (nb_etapes == 0) {
     nb_etapes = 1;
-    for (int n = 0; n < nb_lignes_piece; ++n) marques[arrivees[n][1]] = 1;
+    for (int n = 0; n < nb_lignes_piece; ++n) marques[arrivees[n][1]] = CASE_ETAPE;
     if (nb_lignes_piece > 1) {
       ambigu = 1;
       for (int n = 0; n < nb_lignes_piece; ++n) marquer_case(arrivees[n][1], marque::ARRIVEE);
@@ -206,7 +212,7 @@ void TForm1::entree_coup(int s) {
     nb_etapes = 2;
     s = arrivees[0][1];
   }
-  if (nb_etapes != 0 && marques[s] != 0) {
+  if (nb_etapes != 0 && marques[s] != SANS_MARQUE) {
     Damier[chemin_clic[0]] = VIDE;
     finir_coup(s);
   }
@@ -214,7 +220,7 @@ void TForm1::entree_coup(int s) {
 
 void TForm1::finir_coup(int s) {
   uint8_t piece = static_cast<uint8_t>(piece_en_main);
-  if ((s > 45 && piece == PION_NOIR) || (s < 6 && piece == PION_BLANC)) ++piece;
+  if (sur_rangee_promotion(piece, s)) ++piece;
   Damier[s] = piece;
   dessiner_case(s, piece);
   redessiner_vides();

@@ -20,7 +20,8 @@ inline int8_t theme3d;
 inline int16_t piece_en_main;            // code of the selected piece, 0 none
 inline uint8_t chemin_clic[MAX_PRISES + 1];  // [0] selected square, [k] k-th landing square accepted
 inline uint8_t nb_etapes;                // landing squares accepted
-inline uint8_t marques[51];              // 0 none, 1 candidate landing square, 100 candidate final square
+inline uint8_t marques[51];              // SANS_MARQUE, CASE_ETAPE or CASE_FINALE
+constexpr uint8_t SANS_MARQUE = 0, CASE_ETAPE = 1, CASE_FINALE = 100;  // a candidate landing / final square
 inline uint8_t ambigu;                   // the candidates differ at the current step
 
 // Clocks: references (time of day in seconds) and running totals of the timer.
@@ -31,7 +32,7 @@ inline int32_t minutes_autre = 3;        // minutes of the custom time control
 
 // Players of a match and their ratings.
 inline int32_t cote_blanc = 1500, cote_noir = 1500;
-inline int32_t indice_blanc = -1, indice_noir = -1;
+inline int32_t indice_blanc, indice_noir;  // their lines of the players files
 
 // The computer's last move, marked on the board until its next one.
 inline uint8_t dernier_de, dernier_a;

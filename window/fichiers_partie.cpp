@@ -1,6 +1,7 @@
 // Game files: "Sauver" and "Ouvrir" in "Sauve", and the last game, kept in
 // "last50.dam" when the program is quit and restored at the next start.
 #include <QFileDialog>
+#include <QFileInfo>
 #include <filesystem>
 
 #include "board/etat_global.h"
@@ -62,18 +63,27 @@ void TForm1::save() {
 void TForm1::ouvre() {
   apres_recherche([this] {
     const QString nom = choisir_fichier({false, u("Ouvrir"), dossier_programme("Sauve"), u(FILTRE_DAM), "dam"});
-    if (nom.isEmpty()) return;
-    // The interface language and the table size stay those of this run.
-    const uint8_t langue_avant = langue;
-    ReglagesPartie r;
-    std::string erreur;
-    if (!lire_partie(nom.toStdString(), r, erreur)) {
-      message("Erreur", "Impossible d'ouvrir ce fichier");
-      return;
-    }
-    langue = langue_avant;
-    reconstruire_apres_chargement(r, true);
+    if (!nom.isEmpty()) ouvrir_fichier_partie(nom);
   }, true);
+}
+
+void TForm1::ouvrir_fichier_partie(const QString& nom) {
+  // The interface language and the table size stay those of this run.
+  const uint8_t langue_avant = langue;
+  ReglagesPartie r;
+  std::string erreur;
+  if (!lire_partie(nom.toStdString(), r, erreur)) {
+    message("Erreur", "Impossible d'ouvrir ce fichier");
+    return;
+  }
+  langue = langue_avant;
+  reconstruire_apres_chargement(r, true);
+}
+
+void TForm1::ouvrir_au_demarrage(const QString& nom) {
+  // Made absolute now: the path a file manager gives may be relative to the
+  // folder the program was started from.
+  fichier_demarrage_ = nom.isEmpty() ? QString() : QFileInfo(nom).absoluteFilePath();
 }
 
 void TForm1::reconstruire_apres_chargement(const ReglagesPartie& r, bool changer_niveau) {
@@ -104,6 +114,7 @@ void TForm1::restaurer_partie() {
   if (!lire_partie(chemin_programme("last50.dam"), r, erreur)) return;
   langue = langue_avant;
   Nbminutes->setText(QString::number(r.minutes_autre));
+  appliquer_taille_table(r.taille_table);
   reconstruire_apres_chargement(r, true);
 }
 

@@ -29,11 +29,19 @@ void TForm1::marquer_case(int case_, uint32_t couleur) {
   if (!coche(Item::Indicationdesmouvements1) && (ordinateur_joue || dans_tour_ordinateur_)) return;
   const int k = emplacement_case(case_, damier_inverse != 0);
   if (k == 0) return;
+  // A disc in the mark's colour around a white heart, centred where the small
+  // white dot of old was: readable on the pieces of every theme. Drawing the
+  // square again paints it over.
   QPainter p(&Image5->picture());
-  p.setPen(Qt::black);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QPointF centre(pos3d_x[k] + 27.5, pos3d_y[k] + 27.5);
+  p.setPen(QPen(Qt::black, 1.5));
+  p.setBrush(couleur_windows(couleur));
+  p.drawEllipse(centre, 6.5, 6.5);
+  p.setPen(Qt::NoPen);
   p.setBrush(Qt::white);
-  p.drawEllipse(QRect(pos3d_x[k] + 25, pos3d_y[k] + 25, 5, 5));
-  Image5->update(pos3d_x[k] + 24, pos3d_y[k] + 24, 8, 8);
+  p.drawEllipse(centre, 2.5, 2.5);
+  Image5->update(pos3d_x[k] + 19, pos3d_y[k] + 19, 18, 18);
 }
 
 void TForm1::placer_pions() {
@@ -55,10 +63,23 @@ void TForm1::vider_calcul() { ListBox2->clear(); }
 void TForm1::ajouter_ligne_calcul(const std::string& ligne) { ListBox2->addItem(depuis_cp1252(ligne)); }
 void TForm1::vider_racine() { ListBox5->clear(); }
 
+// The search rewrites the rows in its new order, one by one: the rows below
+// the one written still hold the last order, where this move may appear again.
+// That older row takes the one being replaced, so that every move is shown once.
 void TForm1::ligne_racine(int rang, const std::string& ligne) {
   if (rang < 0) return;
-  if (rang < ListBox5->count()) ListBox5->item(rang)->setText(depuis_cp1252(ligne));
-  else ListBox5->addItem(depuis_cp1252(ligne));
+  const QString texte = depuis_cp1252(ligne);
+  if (rang >= ListBox5->count()) {
+    ListBox5->addItem(texte);
+    return;
+  }
+  const QString coup = texte.section(' ', 0, 0);
+  for (int j = rang + 1; j < ListBox5->count(); ++j)
+    if (ListBox5->item(j)->text().section(' ', 0, 0) == coup) {
+      ListBox5->item(j)->setText(ListBox5->item(rang)->text());
+      break;
+    }
+  ListBox5->item(rang)->setText(texte);
 }
 
 void TForm1::liste_partie_vider() { ListBox1->clear(); }
@@ -94,11 +115,12 @@ void TForm1::replacer_pendules() {
 
 void TForm1::afficher_orientation(const std::string& texte) { Bas_Haut->setText(depuis_cp1252(texte)); }
 
+// From the position to play from: Damier may be the board a search is working on.
 void TForm1::compter_pions() {
   nb_blancs = nb_noirs = 0;
   for (int s = 1; s <= 50; ++s) {
-    if (Damier[s] == PION_BLANC || Damier[s] == DAME_BLANCHE) ++nb_blancs;
-    else if (Damier[s] == PION_NOIR || Damier[s] == DAME_NOIRE) ++nb_noirs;
+    if (est_blanc(damier_sauve[s])) ++nb_blancs;
+    else if (est_noir(damier_sauve[s])) ++nb_noirs;
   }
   Nbpionsnoirs->setText(QString::asprintf(" %2d", nb_noirs));
   Nbn3d->setText(QString::asprintf(" %2d", nb_noirs));

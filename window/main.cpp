@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
   police.setPixelSize(12);
   QApplication::setFont(police);
   TForm1 fenetre;
+  // A game file as first argument: the desktop opens ".dam" files this way.
+  const QStringList arguments = QCoreApplication::arguments();
+  if (arguments.size() > 1) fenetre.ouvrir_au_demarrage(arguments.at(1));
   fenetre.show();
   return QApplication::exec();
 }

@@ -2,13 +2,14 @@
 // modes, options and help that belong to no other feature.
 #include <QMenuBar>
 #include <cstring>
-#include <fstream>
+#include <string>
 
 #include "board/etat_global.h"
 #include "board/fichiers.h"
 #include "board/partie.h"
 #include "board/plateau.h"
 #include "board/texte.h"
+#include "engine/bibliotheque.h"
 #include "engine/recherche.h"
 #include "window/etat_fenetre.h"
 #include "window/plateforme.h"
@@ -62,6 +63,11 @@ void TForm1::construire_menus() {
            if (reflexion_adverse) arret_recherche = 1;
            Ordinateurcontreordinateur1Click();
          });
+  // While the computers play each other the rest of "Fichier" is off, however
+  // the mode is left. During a search the computer's turn sees to it.
+  QObject::connect(action(Item::Ordinateurcontreordinateur1), &QAction::toggled, this, [this](bool oui) {
+    if (en_recherche_ == 0) reduire_fichier(oui);
+  });
   m->addSeparator();
   relier(ajouter_action(m, Item::Sauver1, u("Sauver"), QKeySequence("Ctrl+S")), [this] { save(); });
   relier(ajouter_action(m, Item::Imprimer1, u("Imprimer"), QKeySequence("Ctrl+P")), [this] { Imprimer1Click(); });
@@ -119,11 +125,11 @@ void TForm1::construire_menus() {
     const int index = n.index;
     relier(ajouter_action(m, n.item, u(n.texte), {}, true, index == 5), [this, index] { choisir_niveau(index); });
   }
-  QMenu* special = ajouter_menu(m, Item::XSpecial1, u("Spécial"));
+  QMenu* special = ajouter_menu(m, Item::XSpecial1, u("X : Spécial"));
   const struct { Item item; const char* texte; int index; } speciaux[] = {
-      {Item::N150coupsen3mn1, "1: 50 coups en 3 mn", 11},  {Item::N250coupsen5mn1, "2: 50 coups en 5 mn", 12},
-      {Item::N350coupsen10mn1, "3: 50 coups en 10 mn", 13}, {Item::N450coupsen30mn1, "4: 50 coups en 30 mn", 14},
-      {Item::N550coupsen1h1, "5: 50 coups en 1 h", 15},     {Item::N650coupsen2h1, "6: 50 coups en 2 h", 16},
+      {Item::N150coupsen3mn1, "1 : 30 coups en 3 mn", 11},  {Item::N250coupsen5mn1, "2 : 30 coups en 5 mn", 12},
+      {Item::N350coupsen10mn1, "3 : 30 coups en 10 mn", 13}, {Item::N450coupsen30mn1, "4 : 30 coups en 30 mn", 14},
+      {Item::N550coupsen1h1, "5 : 30 coups en 1 h", 15},     {Item::N650coupsen2h1, "6 : 30 coups en 2 h", 16},
       {Item::N7longlong1, "7 : long, long", 17}};
   for (const auto& n : speciaux) {
     const int index = n.index;
@@ -132,9 +138,10 @@ void TForm1::construire_menus() {
   relier(ajouter_action(special, Item::N8Autre1, u("Autre"), {}, true), [this] { N8Autre1Click(); });
 
   m = ajouter_menu(nullptr, Item::Ouvertures1, u("&Paramétrage"));
-  ajouter_action(m, Item::Bibliothquesactives1, u("Bibliothèques actives"), {}, true, true);
+  QObject::connect(ajouter_action(m, Item::Bibliothquesactives1, u("Bibliothèques actives"), {}, true, true),
+                   &QAction::toggled, this, [](bool oui) { bibliotheques_actives = oui ? 1 : 0; });
 
-  m = ajouter_menu(nullptr, Item::Analyse2, u("A&nalyse"));
+  m = ajouter_menu(nullptr, Item::Analyse2, u("Ana&lyse"));
   ajouter_action(m, Item::Dbuteruneanalyse1, u("Débuter une analyse"))->setEnabled(false);
 
   m = ajouter_menu(nullptr, Item::Options1, u("&Options"));
@@ -153,11 +160,12 @@ void TForm1::construire_menus() {
   ajouter_action(sons, Item::Bipchaquecoup2, u("Bip à chaque coup"), {}, true, true);
   ajouter_action(sons, Item::Commentaires1, u("Autres"), {}, true, true);
   relier(ajouter_action(m, Item::Jeuenaveugle1, u("Jeu en aveugle"), {}, true), [this] { Jeuenaveugle1Click(); });
+  construire_menu_tables(m);
 
-  m = ajouter_menu(nullptr, Item::Aide1, u("&Aide"));
+  m = ajouter_menu(nullptr, Item::Aide1, u("A&ide"));
   relier(ajouter_action(m, Item::Guide1, u("Documentation")), [this] { Guide1Click(); });
   relier(ajouter_action(m, Item::Rgles1, u("Règles")), [this] { Rgles1Click(); });
-  relier(ajouter_action(m, Item::Apropos1, u("A propos")), [this] {
+  relier(ajouter_action(m, Item::Apropos1, u("A propos...")), [this] {
     Panel8->show();
     Panel8->raise();
   });
@@ -181,6 +189,7 @@ void TForm1::etat_menus() {
                  Item::Allerlafin1, Item::Arretrflexionparclicsouris1})
     activer(i, libre);
   Probleme->setEnabled(libre);
+  if (saisie_position) activer(Item::Ouvertures1, false);
   activer(Item::Niveau1, libre || demi_coup <= 10);
   activer(Item::Edition1, true);
   Proposernul->setEnabled(true);
@@ -197,6 +206,19 @@ void TForm1::Ordinateur() {
   contre_ordinateur = contre_ordinateur ? 0 : 1;
   cocher(Item::Humaincontrehumain1, contre_ordinateur == 0);
   if (contre_ordinateur == 0) Panel11->setText(u("Humain contre humain"));
+}
+
+void TForm1::reduire_fichier(bool oui) {
+  if (!oui) {
+    for (QAction* a : fichier_eteints_) a->setEnabled(true);
+    fichier_eteints_.clear();
+    return;
+  }
+  for (QAction* a : menu(Item::Fichier1)->actions())
+    if (a != action(Item::Ordinateurcontreordinateur1) && !a->isSeparator() && a->isEnabled()) {
+      a->setEnabled(false);
+      if (!fichier_eteints_.contains(a)) fichier_eteints_.push_back(a);
+    }
 }
 
 void TForm1::Ordinateurcontreordinateur1Click() {
@@ -222,12 +244,11 @@ void TForm1::inverser_joueurs1() {
 void TForm1::pause() { arret_recherche = 1; }
 
 void TForm1::Best1Click() {
-  std::ofstream f(chemin_programme("Bestmove.txt"), std::ios::binary);
-  if (!f) {
-    message("Erreur", "Impossible d'ouvrir ce fichier");
-    return;
-  }
-  for (int i = 0; i < ListBox2->count(); ++i) f << utf8_vers_cp1252(ListBox2->item(i)->text().toStdString()) << "\r\n";
+  std::string texte;
+  for (int i = 0; i < ListBox2->count(); ++i) texte += utf8_vers_cp1252(ListBox2->item(i)->text().toStdString()) + "\r\n";
+  // Written beside the old file and renamed when whole.
+  std::string erreur;
+  if (!ecrire_fichier(chemin_programme("Bestmove.txt"), texte, erreur)) message("Erreur", "Impossible d'ouvrir ce fichier");
 }
 
 void TForm1::Guide1Click() {

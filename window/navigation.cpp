@@ -3,11 +3,13 @@
 #include <cstring>
 
 #include "board/etat_global.h"
+#include "board/joueurs.h"
 #include "board/partie.h"
 #include "board/plateau.h"
 #include "board/texte.h"
 #include "engine/generateur.h"
 #include "engine/recherche.h"
+#include "engine/scores.h"
 #include "window/etat_fenetre.h"
 #include "window/plateforme.h"
 #include "window/tform1.h"
@@ -92,7 +94,8 @@ void TForm1::fin_de_partie(int type) {
   if (etat == 0 || etat == 2) {
     if (etat_match != 0) {
       qui_gagne->setText((etat == 2 ? Nom_blanc->text() : Nom_noir->text()) + u(" gagne"));
-    } else if (coche(Item::Humaincontrehumain1)) {
+    } else if (coche(Item::Humaincontrehumain1) || coche(Item::Ordinateurcontreordinateur1)) {
+      // With no human, or one on each side, the winner is named by colour.
       qui_gagne->setText(etat == 2 ? u("Gain des blancs") : u("Gain des noirs"));
     } else {
       const int camp_ordinateur = ordinateur_noir ? 0 : 2;  // the etat value of a computer win
@@ -129,6 +132,9 @@ void TForm1::fin_de_partie(int type) {
     default:
       break;
   }
+  // No clock runs on after the end; a click on the board to go on starts them
+  // again from their committed totals.
+  timer1_->stop();
   if (!session_apprentissage) {
     fin_de_parties->show();
     fin_de_parties->raise();
@@ -138,43 +144,28 @@ void TForm1::fin_de_partie(int type) {
     Resultat_blanc->clear();
   } else {
     etat_match = 5;
-    const int32_t w = cote_blanc, b = cote_noir;
-    int32_t w2 = w, b2 = b;
-    if (etat == 0) {
-      int32_t d = std::abs(w - b) * w / b / 20;
-      for (int i = 0; i < 3; ++i) d = d * w / b;
-      d += 5;
-      w2 = w - d;
-      b2 = b + d;
-    } else if (etat == 2) {
-      int32_t d = std::abs(b - w) * b / w / 20;
-      for (int i = 0; i < 2; ++i) d = d * b / w;
-      d += 5;
-      w2 = w + d;
-      b2 = b - d;
-    } else if (etat == 1) {
-      w2 = w - (w - b) / 10;
-      b2 = b - (b - w) / 10;
-    }
-    Resultat_noir->setText(Nom_noir->text() + QString::asprintf(" passe de %4d à %4d", b, b2));
-    Resultat_blanc->setText(Nom_blanc->text() + QString::asprintf(" passe de %4d à %4d", w, w2));
-    cote_blanc = w2;
-    cote_noir = b2;
-    // The players' table and "points.dat" take the new ratings once players exist.
+    const Cotes c = nouvelles_cotes(etat, cote_blanc, cote_noir);
+    Resultat_noir->setText(Nom_noir->text() + QString::asprintf(" passe de %4d à %4d", cote_noir, c.noir));
+    Resultat_blanc->setText(Nom_blanc->text() + QString::asprintf(" passe de %4d à %4d", cote_blanc, c.blanc));
+    cote_blanc = c.blanc;
+    cote_noir = c.noir;
+    if (noter_match(table_joueurs, indice_blanc, c.blanc, indice_noir, c.noir)) sauver_table_joueurs();
   }
   for (Item i : {Item::Fichier1, Item::Edition1, Item::Joueurs1, Item::Niveau1, Item::Ouvertures1,
                  Item::Numroterlescase1, Item::Analyse2, Item::Reprendrecoups1, Item::Avancercoups1,
                  Item::Reveniraudbut1, Item::Allerlafin1, Item::Arretrflexionparclicsouris1})
     activer(i, true);
   Probleme->setEnabled(true);
-  if (coche(Item::Ordinateurcontreordinateur1) && !session_apprentissage) cocher(Item::Ordinateurcontreordinateur1, false);
+  if (coche(Item::Ordinateurcontreordinateur1)) {
+    if (session_apprentissage) Analyser();
+    else cocher(Item::Ordinateurcontreordinateur1, false);
+  }
   resultat = etat;
 }
 
 void TForm1::ProposernulClick() {
   compter_pieces();
-  const int pieces = nb_par_code[1] + nb_par_code[2] + nb_par_code[3] + nb_par_code[4];
-  const bool accepte = pieces < 20 && ((derniere_recherche_adverse_ && score_recherche >= 0) ||
+  const bool accepte = pieces_sur_damier() < 20 && ((derniere_recherche_adverse_ && score_recherche >= 0) ||
                                        (!derniere_recherche_adverse_ && score_recherche <= 0));
   if (accepte) {
     Nulrefus->hide();
@@ -186,9 +177,9 @@ void TForm1::ProposernulClick() {
 }
 
 void TForm1::proposer_nul_ordinateur() {
-  const int pieces = nb_par_code[1] + nb_par_code[2] + nb_par_code[3] + nb_par_code[4];
-  bool propose = pieces <= 4 && nb_par_code[DAME_BLANCHE] + nb_par_code[DAME_NOIRE] > 0 && demi_coup > 20 &&
-                 score_recherche > -30000 && score_recherche < 30000;
+  // Between two computers nobody would answer the offer.
+  bool propose = !coche(Item::Ordinateurcontreordinateur1) && pieces_sur_damier() <= 4 &&
+                 nb_par_code[DAME_BLANCHE] + nb_par_code[DAME_NOIRE] > 0 && demi_coup > 20 && !est_decisif(score_recherche);
   for (int e = demi_coup - 19; propose && e <= demi_coup; ++e)
     if (e >= 0 && Partie[e].nb_prises != 0) propose = false;
   Match_nul->setVisible(propose);

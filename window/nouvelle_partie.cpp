@@ -1,91 +1,188 @@
-// A new game: the page control "Nouvelle_partie" with its training and
-// two-human pages, the reset both share, and the set-up box's three panels.
-#include <QMenuBar>
+// A new game: the page control "Nouvelle_partie" with its training, rated
+// match and two-human pages, the players' lists they show, and the reset the
+// three share.
+#include <QLabel>
 #include <cstring>
 
 #include "board/etat_global.h"
+#include "board/joueurs.h"
 #include "board/partie.h"
 #include "board/plateau.h"
-#include "board/texte.h"
 #include "window/etat_fenetre.h"
+#include "window/noms.h"
 #include "window/tform1.h"
 
 namespace {
 
-void copier_nom(char (&dest)[20], const QString& texte) {
-  const std::string s = utf8_vers_cp1252(texte.toStdString());
-  std::memset(dest, 0, sizeof dest);
-  std::memcpy(dest, s.data(), std::min(s.size(), sizeof dest - 1));
+QListWidget* liste(QWidget* page, const char* nom, QRect r) {
+  auto* l = new QListWidget(page);
+  l->setObjectName(nom);
+  l->setGeometry(r);
+  return l;
 }
 
-QString nom_affiche(const char* cp1252) { return QString::fromStdString(cp1252_vers_utf8(cp1252)); }
+QLineEdit* champ_nom(QWidget* page, const char* nom, const char* texte, QRect r) {
+  auto* e = new QLineEdit(u(texte), page);
+  e->setObjectName(nom);
+  e->setGeometry(r);
+  e->setContextMenuPolicy(Qt::NoContextMenu);  // a context menu runs its own event loop
+  return e;
+}
+
+QLabel* etiquette(QWidget* page, const char* texte, QRect r) {
+  auto* l = new QLabel(u(texte), page);
+  l->setGeometry(r);
+  return l;
+}
+
+QRadioButton* choix(QWidget* page, const char* nom, const char* texte, QRect r) {
+  auto* b = new QRadioButton(u(texte), page);
+  b->setObjectName(nom);
+  b->setGeometry(r);
+  return b;
+}
 
 }  // namespace
 
-// The new-game page control: a training game or a game between two humans.
 void TForm1::construire_nouvelle_partie() {
   Nouvelle_partie = new QTabWidget(zone_);
   Nouvelle_partie->setObjectName("Nouvelle_partie");
-  Nouvelle_partie->setGeometry(60, 130, 400, 240);
+  Nouvelle_partie->setGeometry(24, 96, 472, 292);
   Nouvelle_partie->setAutoFillBackground(true);
   Nouvelle_partie->hide();
+  // Clicking a player copies the name into the page's field.
+  auto relier_nom = [this](QListWidget* l, QLineEdit* e) {
+    QObject::connect(l, &QListWidget::currentRowChanged, this, [l, e](int ligne) {
+      if (ligne >= 0) e->setText(l->item(ligne)->text());
+    });
+  };
+
   auto* entrainement = new QWidget;
   entrainement->setObjectName("Entrainement");
-  auto* l0 = new QLabel(u("Votre nom :"), entrainement);
-  l0->setGeometry(14, 14, 100, 24);
-  Joueur0 = new QLineEdit(u("Mister X"), entrainement);
-  Joueur0->setObjectName("Joueur0");
-  Joueur0->setGeometry(120, 14, 200, 24);
-  Joueur0->setContextMenuPolicy(Qt::NoContextMenu);
-  auto* l1 = new QLabel(u("Couleur de l'ordinateur :"), entrainement);
-  l1->setGeometry(14, 52, 200, 24);
-  Grivolat_blanc = new QRadioButton(u("blanc"), entrainement);
-  Grivolat_blanc->setObjectName("Grivolat_blanc");
-  Grivolat_blanc->setGeometry(40, 80, 100, 24);
-  Grivolat_noir = new QRadioButton(u("noir"), entrainement);
-  Grivolat_noir->setObjectName("Grivolat_noir");
-  Grivolat_noir->setGeometry(160, 80, 100, 24);
+  etiquette(entrainement, "Votre nom :", QRect(10, 12, 96, 24));
+  Joueur0 = champ_nom(entrainement, "Joueur0", "Mister X", QRect(110, 12, 200, 24));
+  ListBox8 = liste(entrainement, "ListBox8", QRect(10, 44, 200, 200));
+  relier_nom(ListBox8, Joueur0);
+  etiquette(entrainement, "Couleur de l'ordinateur :", QRect(234, 44, 200, 24));
+  Grivolat_blanc = choix(entrainement, "Grivolat_blanc", "blanc", QRect(250, 72, 100, 24));
+  Grivolat_noir = choix(entrainement, "Grivolat_noir", "noir", QRect(250, 98, 100, 24));
   Grivolat_noir->setChecked(true);
-  BitBtn15 = bouton(entrainement, "BitBtn15", "OK", QRect(60, 150, 110, 30),
+  BitBtn15 = bouton(entrainement, "BitBtn15", "OK", QRect(234, 214, 104, 30),
                     [this] { apres_recherche([this] { BitBtn15Click(); }, true); });
-  Annule_nouveau = bouton(entrainement, "Annule_nouveau", "Annuler", QRect(210, 150, 110, 30),
-                          [this] { Nouvelle_partie->hide(); });
+  Annule_nouveau = bouton(entrainement, "Annule_nouveau", "Annuler", QRect(346, 214, 104, 30), [this] {
+    Nouvelle_partie->hide();
+    placer_pions();
+  });
   Nouvelle_partie->addTab(entrainement, u("Entrainement"));
+
+  auto* match = new QWidget;
+  match->setObjectName("Match");
+  etiquette(match, "Votre nom :", QRect(10, 12, 96, 24));
+  Joueur1 = champ_nom(match, "Joueur1", "Mister X", QRect(110, 12, 200, 24));
+  ListBox9 = liste(match, "ListBox9", QRect(10, 44, 176, 200));
+  ListBox14 = liste(match, "ListBox14", QRect(188, 44, 56, 200));
+  ListBox14->setSelectionMode(QAbstractItemView::NoSelection);
+  relier_nom(ListBox9, Joueur1);
+  etiquette(match, "Couleur de l'ordinateur :", QRect(256, 44, 200, 24));
+  Grivolat_blanc1 = choix(match, "Grivolat_blanc1", "blanc", QRect(272, 72, 100, 24));
+  Grivolat_noir1 = choix(match, "Grivolat_noir1", "noir", QRect(272, 98, 100, 24));
+  Grivolat_noir1->setChecked(true);
+  RamenerGrivolat = bouton(match, "RamenerGrivolat", "Ramener Grivolat à 2050", QRect(256, 140, 194, 30),
+                           [this] { RamenerGrivolatClick(); });
+  BitBtn16 = bouton(match, "BitBtn16", "OK", QRect(256, 214, 94, 30),
+                    [this] { apres_recherche([this] { BitBtn16Click(); }, true); });
+  BitBtn18 = bouton(match, "BitBtn18", "Annuler", QRect(356, 214, 94, 30), [this] {
+    Nouvelle_partie->hide();
+    placer_pions();
+  });
+  Nouvelle_partie->addTab(match, u("Match "));
+
   auto* humains = new QWidget;
   humains->setObjectName("Humain");
-  auto* l2 = new QLabel(u("Blancs :"), humains);
-  l2->setGeometry(14, 14, 80, 24);
-  Joueur2 = new QLineEdit(humains);
-  Joueur2->setObjectName("Joueur2");
-  Joueur2->setGeometry(100, 14, 200, 24);
-  Joueur2->setContextMenuPolicy(Qt::NoContextMenu);
-  auto* l3 = new QLabel(u("Noirs :"), humains);
-  l3->setGeometry(14, 48, 80, 24);
-  Joueur3 = new QLineEdit(humains);
-  Joueur3->setObjectName("Joueur3");
-  Joueur3->setGeometry(100, 48, 200, 24);
-  Joueur3->setContextMenuPolicy(Qt::NoContextMenu);
-  BitBtn17 = bouton(humains, "BitBtn17", "OK", QRect(60, 150, 110, 30),
+  etiquette(humains, "Blancs :", QRect(10, 12, 60, 24));
+  Joueur2 = champ_nom(humains, "Joueur2", "", QRect(70, 12, 150, 24));
+  etiquette(humains, "Noirs :", QRect(236, 12, 60, 24));
+  Joueur3 = champ_nom(humains, "Joueur3", "", QRect(296, 12, 150, 24));
+  ListBox10 = liste(humains, "ListBox10", QRect(10, 44, 156, 164));
+  ListBox12 = liste(humains, "ListBox12", QRect(168, 44, 52, 164));
+  ListBox11 = liste(humains, "ListBox11", QRect(236, 44, 156, 164));
+  ListBox13 = liste(humains, "ListBox13", QRect(394, 44, 52, 164));
+  for (QListWidget* l : {ListBox12, ListBox13}) l->setSelectionMode(QAbstractItemView::NoSelection);
+  relier_nom(ListBox10, Joueur2);
+  relier_nom(ListBox11, Joueur3);
+  BitBtn17 = bouton(humains, "BitBtn17", "OK", QRect(236, 214, 104, 30),
                     [this] { apres_recherche([this] { BitBtn17Click(); }, true); });
-  BitBtn19 = bouton(humains, "BitBtn19", "Annuler", QRect(210, 150, 110, 30), [this] { Nouvelle_partie->hide(); });
+  BitBtn19 = bouton(humains, "BitBtn19", "Annuler", QRect(346, 214, 104, 30), [this] {
+    Nouvelle_partie->hide();
+    placer_pions();
+  });
   Nouvelle_partie->addTab(humains, u("Humain contre humain"));
 }
-
 
 void TForm1::Nouveau2Click() {
   arret_recherche = 1;
   resultat = 3;
-  saisie_position = 0;
+  if (saisie_position) {
+    // The set-up ends without handing the move to the computer: a game starts.
+    saisie_position = 0;
+    Probleme->hide();
+    ordinateur_joue = 0;
+  }
   Panel13->hide();
   Panel14->hide();
+  charger_listes_joueurs();
   Nouvelle_partie->setCurrentIndex(0);
   Nouvelle_partie->show();
   Nouvelle_partie->raise();
 }
 
+// ---------------------------------------------------------------------------
+// The players' lists. A file that cannot be read is said, and the pages open
+// with what could be read: at least the program's own line.
+
+void TForm1::charger_listes_joueurs() {
+  std::string manquants;
+  if (!charger_joueurs(table_joueurs, manquants)) message("Erreur", "Impossible d'ouvrir ce fichier : " + manquants);
+  afficher_listes_joueurs();
+}
+
+void TForm1::afficher_listes_joueurs() {
+  QStringList noms, points;
+  for (const std::string& n : table_joueurs.noms) noms << depuis_cp1252(n);
+  for (const std::string& p : table_joueurs.points) points << depuis_cp1252(p);
+  for (QListWidget* l : {ListBox8, ListBox9, ListBox10, ListBox11, ListBox15}) {
+    const QSignalBlocker sans_copie(l);
+    l->clear();
+    l->addItems(noms);
+  }
+  for (QListWidget* l : {ListBox12, ListBox13, ListBox14}) {
+    l->clear();
+    l->addItems(points);
+  }
+}
+
+void TForm1::sauver_table_joueurs() {
+  std::string erreur;
+  if (!sauver_joueurs(table_joueurs, erreur))
+    message("Erreur", std::string("Impossible d'ouvrir ce fichier : ") + FICHIER_JOUEURS + ", " + FICHIER_POINTS);
+  afficher_listes_joueurs();
+}
+
+void TForm1::RamenerGrivolatClick() {
+  // Written at the next match result, not now.
+  ramener_programme(table_joueurs);
+  for (QListWidget* l : {ListBox12, ListBox13, ListBox14})
+    if (l->count() > 0) l->item(0)->setText(QString::number(COTE_PROGRAMME));
+  Joueur1->clear();
+}
+
+// ---------------------------------------------------------------------------
+// Starting the game.
+
 void TForm1::afficher_noms() {
-  Nom_noir->setText(nom_affiche(nom_noir));
-  Nom_blanc->setText(nom_affiche(nom_blanc));
+  Nom_noir->setText(depuis_cp1252(nom_noir));
+  Nom_blanc->setText(depuis_cp1252(nom_blanc));
+  afficher_pendules();  // the 3D clocks carry the names too
 }
 
 void TForm1::commencer_partie() {
@@ -93,8 +190,10 @@ void TForm1::commencer_partie() {
   ListBox1->clear();
   remplir();
   Horlogeszro1Click();
+  if (!coche(Item::Pause2)) timer1_->start();  // the last game's end stopped them
   etat_match = 0;
   cocher(Item::Arretrflexionparclicsouris1, true);
+  activer(Item::Arretrflexionparclicsouris1, true);
   fin_de_parties->hide();
   Match_nul->hide();
 }
@@ -104,30 +203,6 @@ void TForm1::poser_depart() {
   enregistrer_demi_coup();
   annuler_saisie();
   dernier_de = dernier_a = 0;
-}
-
-void TForm1::BitBtn15Click() {
-  commencer_partie();
-  contre_ordinateur = 1;
-  cocher(Item::Humaincontrehumain1, false);
-  cocher(Item::Ordinateurcontreordinateur1, false);
-  Zut->hide();
-  const QString joueur = Joueur0->text();
-  if (Grivolat_noir->isChecked()) {
-    std::strcpy(nom_noir, "Grivolat");
-    copier_nom(nom_blanc, joueur);
-    ordinateur_noir = 1;
-    Couleurordi->setText(texte_ordinateur_couleur());
-  } else {
-    std::strcpy(nom_blanc, "Grivolat");
-    copier_nom(nom_noir, joueur);
-    ordinateur_noir = 1;  // inverser_joueurs1 hands white to the computer
-    std::memcpy(damier_sauve, Damier, sizeof damier_sauve);
-    Inverser();
-    inverser_joueurs1();
-  }
-  if (std::strcmp(nom_noir, "Grivolat") == 0 && joueur == "Tolvesk") cocher(Item::Ordinateurcontreordinateur1, true);
-  poser_depart();
   sans_reflexion_adverse = 0;
   deja_reflechi_ = false;
   std::memcpy(damier_sauve, Damier, sizeof damier_sauve);
@@ -135,9 +210,64 @@ void TForm1::BitBtn15Click() {
   compter_pions();
 }
 
+void TForm1::placer_joueurs(bool ordinateur_noir_, const QString& humain) {
+  contre_ordinateur = 1;
+  cocher(Item::Humaincontrehumain1, false);
+  cocher(Item::Ordinateurcontreordinateur1, false);
+  Zut->hide();
+  if (ordinateur_noir_) {
+    std::strcpy(nom_noir, NOM_PROGRAMME);
+    copier_nom(nom_blanc, humain);
+    ordinateur_noir = 1;
+    Couleurordi->setText(texte_ordinateur_couleur());
+  } else {
+    std::strcpy(nom_blanc, NOM_PROGRAMME);
+    copier_nom(nom_noir, humain);
+    ordinateur_noir = 1;  // inverser_joueurs1 hands white to the computer
+    std::memcpy(damier_sauve, Damier, sizeof damier_sauve);
+    Inverser();
+    inverser_joueurs1();
+  }
+}
+
+void TForm1::BitBtn15Click() {
+  commencer_partie();
+  const QString joueur = Joueur0->text();
+  placer_joueurs(Grivolat_noir->isChecked(), joueur);
+  if (std::strcmp(nom_noir, NOM_PROGRAMME) == 0 && joueur == "Tolvesk") cocher(Item::Ordinateurcontreordinateur1, true);
+  poser_depart();
+}
+
+void TForm1::BitBtn16Click() {
+  const QString joueur = Joueur1->text();
+  if (joueur.isEmpty()) return;
+  commencer_partie();
+  const bool noir = Grivolat_noir1->isChecked();
+  const DebutMatch m =
+      debut_match(table_joueurs, noir, ListBox9->currentRow(), vers_cp1252(joueur), indice_blanc, indice_noir);
+  placer_joueurs(noir, joueur);
+  // After the swap of sides, which leaves match mode: this game is the match.
+  etat_match = 1;
+  cocher(Item::Arretrflexionparclicsouris1, false);
+  activer(Item::Arretrflexionparclicsouris1, false);  // a click does not stop the computer in a match
+  indice_blanc = m.indice_blanc;
+  indice_noir = m.indice_noir;
+  cote_blanc = m.cote_blanc;
+  cote_noir = m.cote_noir;
+  if (std::strcmp(nom_blanc, NOM_PROGRAMME) == 0 && std::strcmp(nom_noir, NOM_PROGRAMME) == 0) {
+    cocher(Item::Ordinateurcontreordinateur1, true);
+    etat_match = 0;
+    cocher(Item::Arretrflexionparclicsouris1, true);
+    activer(Item::Arretrflexionparclicsouris1, true);
+  }
+  poser_depart();
+}
+
 void TForm1::BitBtn17Click() {
   const QString blanc = Joueur2->text().trimmed(), noir = Joueur3->text().trimmed();
-  if (blanc.isEmpty() || noir.isEmpty() || blanc == noir) return;
+  // The program's own line is no human player.
+  if (blanc.isEmpty() || noir.isEmpty() || blanc == noir || ListBox10->currentRow() == 0 || ListBox11->currentRow() == 0)
+    return;
   commencer_partie();
   cocher(Item::Humaincontrehumain1, true);
   cocher(Item::Ordinateurcontreordinateur1, false);
@@ -146,30 +276,4 @@ void TForm1::BitBtn17Click() {
   copier_nom(nom_noir, noir);
   Panel11->setText(u("Humain contre humain"));
   poser_depart();
-  std::memcpy(damier_sauve, Damier, sizeof damier_sauve);
-  placer_pions();
-  compter_pions();
-}
-
-// The set-up box's three panels.
-void TForm1::Change_dir() {
-  damier_inverse = damier_inverse ? 0 : 1;
-  uint8_t copie[51];
-  std::memcpy(copie, Damier, sizeof copie);
-  for (int i = 1; i <= 50; ++i) Damier[i] = copie[51 - i];
-  std::memcpy(damier_sauve, Damier, sizeof damier_sauve);
-  Bas_Haut->setText(damier_inverse ? u("Blancs:Haut->Bas") : u("Blancs:Bas->Haut"));
-  placer_pions();
-}
-
-void TForm1::Change_couleur() {
-  ordinateur_noir = ordinateur_noir ? 0 : 1;
-  trait = ordinateur_noir ? 0 : 1;
-  Couleurordi->setText(texte_ordinateur_couleur());
-}
-
-void TForm1::Couleur_joue() {
-  ordinateur_joue = ordinateur_joue ? 0 : 1;
-  Couleurjoue->setText(ordinateur_joue ? u("Ordinateur joue") : u("Joueur joue"));
-  trait = static_cast<uint8_t>(1 - trait);
 }

@@ -4,7 +4,10 @@
 //   construction.cpp        the window's fixed layout: board area, clock panels, tabs, panels, introduction
 //   menus.cpp               the menu bar, its items' state, play modes, options and help
 //   boucle.cpp              start-up, the main loop's turns, the deferred handlers, messages, quitting
-//   nouvelle_partie.cpp     the new-game pages and the set-up box's panels
+//   nouvelle_partie.cpp     the new-game pages: training, rated match, two humans
+//   joueurs.cpp             the "Joueurs" menu's panels: new player, delete, rename
+//   mise_en_place.cpp       the position set-up (tab "Probleme")
+//   parametres.cpp          the evaluation parameter dialog TForm7 and its menu items
 //   pendules.cpp            clocks and levels
 //   navigation.cpp          moving through the game, end of game, draws, resignation
 //   tour_ordinateur.cpp     the computer's turn
@@ -15,6 +18,8 @@
 //   problemes.cpp           lessons, exercises and problems, and the window of their texts
 //   texte_pdn.cpp           games as text and as PDN: export, import and the list of a file's games
 //   impression.cpp          printing the game
+//   analyse.cpp             game analysis, its window and graph, learning positions and sessions, lessons
+//   ouvertures.cpp          the opening book editors and the libraries
 #pragma once
 #include <QAbstractButton>
 #include <QDialog>
@@ -33,14 +38,19 @@
 #include <QToolButton>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "board/fenetre.h"
 #include "board/fichier_partie.h"
+#include "board/regles.h"
 #include "display/damier2d.h"
+#include "evaluation/parametres.h"
 #include "window/items_menu.h"
 
 class TForm1;
+class TForm4;
+class TFormOuvertures;
 class QPrinter;
 class QPlainTextEdit;
 
@@ -81,11 +91,22 @@ class Image3D : public QWidget {
   QImage picture_;
 };
 
+// The 3D view's panel (Panel10): the theme's table around the picture, when
+// its surround is loaded, under the picture and the controls.
+class Panneau3D : public QFrame {
+ public:
+  using QFrame::QFrame;
+  QImage entourage;
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+};
+
 // The client area: paints the board canvas and passes every press to `clic`.
 class ZoneClient : public QWidget {
  public:
   explicit ZoneClient(TForm1* f);
  protected:
+  void childEvent(QChildEvent* e) override;
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent* e) override;
  private:
@@ -208,9 +229,17 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void afficher_pendule(int camp);
   void valider_coup_humain(int camp_qui_a_joue);
 
+  // Transposition-table sizes.
+  void construire_menu_tables(QMenu* parent);
+  void choisir_taille_table(int rang);         // one of the eight items, in the order of TAILLES_TABLE
+  void appliquer_taille_table(int valeur);     // the size a game file keeps, when the last game is restored
+
   // Game files.
   void save();
   void ouvre();
+  void ouvrir_fichier_partie(const QString& nom);
+  // A game file to open once the user has chosen a board on the introduction panel.
+  void ouvrir_au_demarrage(const QString& nom);
   void restaurer_partie();             // "last50.dam" when a 3D theme starts
   void ecrire_derniere_partie();       // "last50.dam" at quit
   void lire_langue_derniere_partie();  // the language byte of "last50.dam" at start
@@ -253,8 +282,39 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
 
   // The computer's turn and the human's move.
   void jouer_ordinateur();
+  void montrer_coup_ordinateur(const Coup& c);
   void entree_coup(int s);
   void finir_coup(int s);
+
+  // Analysis, learning and lessons (analyse.cpp).
+  void Analyser();
+  void fin_analyse();
+  void ListBox4Click(int ligne);
+  void Button3Click();                 // exports the report
+  void Lancerunesession1Click();
+  void Arrterlasession1Click();
+  void Apprendreposition1Click();
+  void Learn_noClick();
+  void Chargerdesleons1Click();
+  bool analyse_en_cours() const { return en_analyse_; }
+  long parties_session() const { return parties_session_; }  // games a session has started so far
+  // The level a learning session plays and analyses at, at least.
+  int32_t niveau_session = 500;
+  // Opening books and libraries (ouvertures.cpp).
+  void Ouverturespourlesblancs1Click();
+  void Ouverturespourlesnoirs1Click();
+  void Nouvelle_ouv();
+  void Changerbibliothqueouvertures1Click();
+  void ouvrir_editeur(TFormOuvertures* e);
+  void Valide_OuvertureClick(TFormOuvertures* e);
+  void enregistrer_bibliotheque(TFormOuvertures* e);  // "Enregistrer": the library, then the active book
+  void fermer_editeurs();
+  TForm4* Form4 = nullptr;
+  TFormOuvertures *Form2 = nullptr, *Form3 = nullptr;
+  QFrame *Panel17 = nullptr, *Learn = nullptr;
+  QListWidget* ListBox6 = nullptr;
+  QPushButton *Button10 = nullptr, *Button11 = nullptr, *Button12 = nullptr, *Button13 = nullptr,
+              *Learn_yes = nullptr, *Learn_no = nullptr;
 
   // Access for the features and the tests. A menu's entry is its menu action.
   QAction* action(Item i) const { return items_[static_cast<int>(i)]; }
@@ -290,7 +350,8 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
               *SpeedButton5 = nullptr;
   QLineEdit *Nbminutes = nullptr, *Joueur0 = nullptr, *Joueur2 = nullptr, *Joueur3 = nullptr;
   QRadioButton *Grivolat_blanc = nullptr, *Grivolat_noir = nullptr;
-  QFrame *Panel10 = nullptr, *Horlogeblanc3d = nullptr, *Horlogenoir3d = nullptr;
+  Panneau3D* Panel10 = nullptr;
+  QFrame *Horlogeblanc3d = nullptr, *Horlogenoir3d = nullptr;
   Image3D* Image5 = nullptr;
   QLabel *Nbb3d = nullptr, *Nbn3d = nullptr, *Nbcoups3d = nullptr, *Nom_blanc3d = nullptr, *Nom_noir3d = nullptr,
          *Pendule_blanc3d = nullptr, *Pendule_noir3d = nullptr;
@@ -298,6 +359,49 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   QFrame* Panel2 = nullptr;
   QListWidget* ListBox16 = nullptr;
   QPushButton *ListeOK = nullptr, *ListeCancel = nullptr;
+
+  // Players and results, the position set-up, the parameter dialog
+  // (nouvelle_partie.cpp, joueurs.cpp, mise_en_place.cpp, parametres.cpp).
+  void BitBtn16Click();                // starts a rated match
+  void RamenerGrivolatClick();
+  void charger_listes_joueurs();       // the players files into the pages' lists
+  void afficher_listes_joueurs();
+  void sauver_table_joueurs();         // both files, or a message; the lists show the table
+  void Match21Click();                 // "Nouveau joueur"
+  void BitBtn22Click();
+  void Effacerunjoueur1Click();
+  void BitBtn20Click();
+  void Changerlesnoms1Click();
+  void OKjoueurClick();
+  void Installeruneposition1Click();
+  void Entrerpositionclick();
+  void OngletChange(int index);
+  void choisir_piece(int code);        // SpeedButton10..14
+  void poser_clic(int s);              // a board click during the set-up
+  void vider();
+  void afficher_eval_stat();
+  void Changerlesparamtres1Click();
+  void Sauverlesparamtres1Click();
+  void Chargerdesparamtres1Click();
+  void parametreOKClick();
+  bool parametres_en_attente() const { return parametres_attente_.has_value(); }
+  // Where "Sauver/Charger les paramètres" write or read; an empty answer
+  // cancels. A file dialog unless replaced.
+  std::function<QString(bool sauver)> demander_fichier_par;
+
+  QWidget *Nouveau_joueur = nullptr, *Efface_j = nullptr, *Joueurs = nullptr;
+  QListWidget *ListBox8 = nullptr, *ListBox9 = nullptr, *ListBox10 = nullptr, *ListBox11 = nullptr,
+              *ListBox12 = nullptr, *ListBox13 = nullptr, *ListBox14 = nullptr, *ListBox15 = nullptr;
+  QLineEdit *Joueur1 = nullptr, *Joueur = nullptr, *joueur_efface = nullptr, *Edit2 = nullptr, *Edit3 = nullptr,
+            *Blancs = nullptr, *Noirs = nullptr;
+  QRadioButton *Grivolat_blanc1 = nullptr, *Grivolat_noir1 = nullptr, *K1600 = nullptr, *K1700 = nullptr,
+               *K1800 = nullptr;
+  QPushButton *RamenerGrivolat = nullptr, *BitBtn16 = nullptr, *BitBtn18 = nullptr, *BitBtn20 = nullptr,
+              *BitBtn21 = nullptr, *BitBtn22 = nullptr, *BitBtn23 = nullptr, *OKjoueur = nullptr,
+              *Cancel_joueurs = nullptr, *vider1 = nullptr, *remplir1 = nullptr;
+  QToolButton* SpeedButtons_pieces[5] = {};  // SpeedButton10..14: white man, white king, black man, black king, empty
+  QLabel* Piontemoin = nullptr;
+  class TForm7* Form7 = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -307,6 +411,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void construire();
   void construire_menus();
   void construire_intro();
+  void construire_onglets();
   void construire_panneaux();
   void construire_vue3d();
   void choisir_theme3d(int n);
@@ -340,6 +445,9 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void apres_recherche(std::function<void()> f, bool abandon);
   void executer_differes();
   void etat_menus();
+  // Computer against computer: "Fichier" keeps only the item that ends the
+  // mode; the items turned off for it come back when it ends.
+  void reduire_fichier(bool oui);
   void charger_entree(uint8_t nouveau_demi_coup);
   void terminer();
   void montrer_labels_prise(bool oui);
@@ -351,6 +459,22 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void commencer_partie();             // the board, list, clocks and panels of a new game
   void poser_depart();                 // records and shows the new game's first position
   void afficher_noms();
+  void construire_mise_en_place();
+  void construire_joueurs();
+  void construire_parametres();
+  void placer_joueurs(bool ordinateur_noir, const QString& humain);  // names and sides of a game against the computer
+  void montrer_panneau(QWidget* panneau);
+  void appliquer_parametres();         // the values of the last OK, once no search runs
+  QWidget* onglet_precedent_ = nullptr;
+  std::optional<Parametres> parametres_attente_;
+  QTimer* attente_parametres_ = nullptr;
+  void construire_etude();             // the analysis and learning controls, windows and menu items
+  void construire_ouvertures();        // the book editors and the library menu items
+  void lancer_analyse();
+  void terminer_analyse();             // the menus and options as before the analysis
+  void fin_session_analyse();
+  // A file of "Parametres" chosen by the user; empty when cancelled.
+  QString fichier_parametres(bool sauver, const QString& titre, const QString& filtre, const QString& extension);
 
   Damier2D dessin_;
   QImage images3d_[5][51];             // the current piece set, by piece code and slot
@@ -362,6 +486,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   QTimer* timer1_ = nullptr;
   std::array<QAction*, NB_ITEMS> items_{};
   std::array<QMenu*, NB_ITEMS> menus_{};
+  QList<QAction*> fichier_eteints_;
   std::vector<std::function<void()>> differes_;
   std::vector<std::pair<std::string, std::string>> messages_differes_;
   int en_recherche_ = 0;
@@ -370,6 +495,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   bool dans_tour_ordinateur_ = false;
   bool tour_planifie_ = false;
   bool boucle_lancee_ = false;
+  QString fichier_demarrage_;  // set by ouvrir_au_demarrage, opened by demarrer
   bool deja_reflechi_ = false;
   bool derniere_recherche_adverse_ = false;
   bool active_une_fois_ = false;
@@ -378,6 +504,9 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   std::string probleme_courant;        // the problem file shown
   uint8_t revoir = 0;                  // 1 while "Revoir coup" reloads the current problem
   std::string texte_lu_;               // the text file whose games Panel2 lists
+  bool en_analyse_ = false;
+  bool reflexion_avant_analyse = false;
+  long parties_session_ = 0;
   friend class ZoneClient;
   friend class Image3D;
 };

@@ -9,6 +9,7 @@
 #include "board/plateau.h"
 #include "engine/generateur.h"
 #include "engine/recherche.h"
+#include "engine/scores.h"
 #include "window/etat_fenetre.h"
 #include "window/plateforme.h"
 #include "window/tform1.h"
@@ -32,6 +33,38 @@ class DrapeauLeve {
 };
 
 }  // namespace
+
+// Makes the computer's move on the board as the user sees it: the piece blinks
+// on its square, goes along its capture path, the captured pieces go and it
+// lands, promoted on the far row.
+void TForm1::montrer_coup_ordinateur(const Coup& c) {
+  const int f = c.de, t = c.vers;
+  uint8_t p = Damier[f];
+  const bool decomposer = c.nb_prises > 1 && coche(Item::Dcomposerlesprises1);
+  uint8_t chemin[MAX_PRISES + 1] = {};
+  if (decomposer) {
+    decomposer_prise(f, c.prises, t);
+    std::memcpy(chemin, arrivees[0], sizeof chemin);
+  }
+  Damier[f] = VIDE;
+  for (int k = 0; k < 10 && !quitter_boucle; ++k) {
+    plateforme::attendre_depuis(plateforme::tic(), 10);
+    dessiner_case(f, p);
+    traiter_messages();
+    plateforme::attendre_depuis(plateforme::tic(), 10);
+    dessiner_case(f, VIDE);
+    traiter_messages();
+  }
+  dessiner_case(f, VIDE);
+  if (decomposer) montrer_chemin_prise(chemin, c.nb_prises, p, t);
+  for (int k = 0; k < c.nb_prises; ++k) {
+    Damier[c.prises[k]] = VIDE;
+    dessiner_case(c.prises[k], VIDE);
+  }
+  if (sur_rangee_promotion(p, t)) ++p;
+  dessiner_case(t, p);
+  Damier[t] = p;
+}
 
 void TForm1::jouer_ordinateur() {
   const DrapeauLeve pendant_le_tour(dans_tour_ordinateur_);
@@ -60,13 +93,16 @@ void TForm1::jouer_ordinateur() {
   int i = reflechir(trait);
   --en_recherche_;
   derniere_recherche_adverse_ = false;
-  const bool unique = i == 254;
+  const bool unique = i == COUP_UNIQUE;
   if (unique) i = 0;
 
   for (Item item : {Item::Nouveau2, Item::Humaincontrehumain1, Item::Sauver1, Item::Ouvrir1, Item::Imprimer1,
                     Item::Quitter1, Item::Edition1, Item::Ouvertures1, Item::Numroterlescase1})
     activer(item, true);
-  activer(Item::Fichier1, !ordi_contre_ordi && etat_match != 1);
+  // Between the computers' moves "Fichier" stays open on the item that ends
+  // their game, so that the mode can always be left.
+  activer(Item::Fichier1, etat_match != 1);
+  reduire_fichier(coche(Item::Ordinateurcontreordinateur1));
   activer(Item::Joueurs1, etat_match != 1);
   activer(Item::Analyse2, etat_match != 1);
   Probleme->setEnabled(etat_match != 1);
@@ -83,10 +119,8 @@ void TForm1::jouer_ordinateur() {
   }
 
   // At the lowest level the computer spoils its advantage.
-  if (!unique && i < 100) {
-    const int camp = trait;
-    const int siens = camp == 1 ? nb_par_code[PION_NOIR] + nb_par_code[DAME_NOIRE] : nb_par_code[PION_BLANC] + nb_par_code[DAME_BLANCHE];
-    const int autres = camp == 1 ? nb_par_code[PION_BLANC] + nb_par_code[DAME_BLANCHE] : nb_par_code[PION_NOIR] + nb_par_code[DAME_NOIRE];
+  if (!unique && i < AUCUN_COUP) {
+    const int siens = pieces_du_camp(trait), autres = pieces_du_camp(1 - trait);
     const int avant = i;
     if (coche(Item::Dbutant1) && siens > autres && nb_coups[1] > 1) i = 1;
     Zut->setVisible(i != avant);
@@ -95,36 +129,12 @@ void TForm1::jouer_ordinateur() {
     Zut->hide();
   }
   proposer_nul_ordinateur();
-  const int pieces_cherchees = nb_par_code[1] + nb_par_code[2] + nb_par_code[3] + nb_par_code[4];
+  const int pieces_cherchees = pieces_sur_damier();
 
-  if (i < 100 && i < nb_coups[1]) {
+  if (i < AUCUN_COUP && i < nb_coups[1]) {
     const Coup c = liste(1)[i];
     const int f = c.de, t = c.vers;
-    uint8_t p = Damier[f];
-    const bool decomposer = c.nb_prises > 1 && coche(Item::Dcomposerlesprises1);
-    uint8_t chemin[MAX_PRISES + 1] = {};
-    if (decomposer) {
-      decomposer_prise(f, c.prises, t);
-      std::memcpy(chemin, arrivees[0], sizeof chemin);
-    }
-    Damier[f] = VIDE;
-    for (int k = 0; k < 10 && !quitter_boucle; ++k) {
-      plateforme::attendre_depuis(plateforme::tic(), 10);
-      dessiner_case(f, p);
-      traiter_messages();
-      plateforme::attendre_depuis(plateforme::tic(), 10);
-      dessiner_case(f, VIDE);
-      traiter_messages();
-    }
-    dessiner_case(f, VIDE);
-    if (decomposer) montrer_chemin_prise(chemin, c.nb_prises, p, t);
-    for (int k = 0; k < c.nb_prises; ++k) {
-      Damier[c.prises[k]] = VIDE;
-      dessiner_case(c.prises[k], VIDE);
-    }
-    if ((t > 45 && p == PION_NOIR) || (t < 6 && p == PION_BLANC)) ++p;
-    dessiner_case(t, p);
-    Damier[t] = p;
+    montrer_coup_ordinateur(c);
     controle_temps();
     max_prises = c.nb_prises;
     case_depart = static_cast<uint8_t>(f);
@@ -145,11 +155,11 @@ void TForm1::jouer_ordinateur() {
     ordinateur_joue = 0;
   }
 
+  std::memcpy(damier_sauve, Damier, sizeof damier_sauve);
   compter_pions();
   sans_reflexion_adverse = 0;
   nb_coups_legaux = static_cast<uint16_t>(lister_coups(trait));
   if (max_prises > 2) sans_reflexion_adverse = 1;
-  std::memcpy(damier_sauve, Damier, sizeof damier_sauve);
   ordinateur_joue = 0;
   if (nb_coups_legaux == 0) {
     fin_de_partie(2);

@@ -45,8 +45,17 @@ void Image3D::mousePressEvent(QMouseEvent* e) {
   form_->DamierImage1Click(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
 }
 
+void Panneau3D::paintEvent(QPaintEvent* e) {
+  if (entourage.isNull()) {
+    QFrame::paintEvent(e);
+    return;
+  }
+  QPainter p(this);
+  p.drawImage(0, 0, entourage);
+}
+
 void TForm1::construire_vue3d() {
-  Panel10 = new QFrame(zone_);
+  Panel10 = new Panneau3D(zone_);
   Panel10->setObjectName("Panel10");
   Panel10->setAutoFillBackground(true);
   Panel10->setGeometry(0, 0, 880, 600);
@@ -193,6 +202,9 @@ bool TForm1::charger_fond(int theme) {
   p.drawImage(0, 0, fond3d_);
   fond_image5_ = theme;
   Image5->update();
+  // The surround is the window's own addition: without it the panel keeps its plain background.
+  Panel10->entourage = charger_bmp(chemin_programme(nom_entourage3d(theme)));
+  Panel10->update();
   return true;
 }
 

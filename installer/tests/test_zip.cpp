@@ -114,8 +114,12 @@ TEST(TZipFile, DateAndAttributesOfTheMember) {
   EXPECT_EQ(t.tm_min, 30);
   EXPECT_EQ(t.tm_sec, 10);
   EXPECT_EQ(etat.st_mode & 0777, 0555u);
+  // An empty member gets its date too, or a second installation would take it
+  // for a newer file of the user's.
   ASSERT_EQ(stat((d / "x/vide").c_str(), &etat), 0);
-  EXPECT_GT(etat.st_mtime, 1000000000);  // an empty member keeps the time it was made
+  localtime_r(&etat.st_mtime, &t);
+  EXPECT_EQ(t.tm_year, 101);
+  EXPECT_EQ(t.tm_sec, 10);
 }
 
 TEST(TZipFile, VolumesCutByHand) {

@@ -252,6 +252,21 @@ ImageBmp rendre_damier(const Rendu& rendu, const Pieces& pieces) {
   return img;
 }
 
+// The window's area around the board picture: the scene goes on beyond it;
+// under it, the board picture itself.
+ImageBmp rendre_entourage(const Rendu& rendu, const ImageBmp& damier) {
+  ImageBmp img(LARGEUR_ENTOURAGE, HAUTEUR_ENTOURAGE);
+  dessiner_image(img, damier, 0, 0);
+  constexpr int BANDES = 32;
+  const Pieces vide{};
+  en_parallele(BANDES, [&](int b) {
+    for (int y = b; y < HAUTEUR_ENTOURAGE; y += BANDES)
+      for (int x = y < HAUTEUR_IMAGE5 ? LARGEUR_IMAGE5 : 0; x < LARGEUR_ENTOURAGE; ++x)
+        rendu.pixel(vide, x, y, img.pixel(x, y));
+  });
+  return img;
+}
+
 bool ecrire(const std::filesystem::path& chemin, const ImageBmp& img) {
   if (ecrire_bmp_fichier(chemin.string(), img)) return true;
   std::fprintf(stderr, "gen_images3d: cannot write %s\n", chemin.string().c_str());
@@ -294,7 +309,8 @@ int generer(const std::filesystem::path& dossier) {
     const Rendu r{theme_numero(t), cam, 3};
     damiers[t] = rendre_damier(r, vide);
     if (!ecrire(dossier / nom_damier3d(t), damiers[t]) ||
-        !ecrire(dossier / nom_fond3d(t), fond_avec_plaque(damiers[t], t)))
+        !ecrire(dossier / nom_fond3d(t), fond_avec_plaque(damiers[t], t)) ||
+        !ecrire(dossier / nom_entourage3d(t), rendre_entourage(r, damiers[t])))
       return 1;
   }
   // Each set is cut from the scene of its own theme; theme 2 shares set 1,
@@ -387,7 +403,7 @@ int generer(const std::filesystem::path& dossier) {
     if (!ecrire(un / temoins[code], image_temoin(code))) return 1;
   const double secondes =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
-  std::printf("%d slot images (%ld bytes), 16 board pictures, 5 set-up images in %.1f s\n", fichiers, octets,
+  std::printf("%d slot images (%ld bytes), 24 board pictures, 5 set-up images in %.1f s\n", fichiers, octets,
               secondes);
   return 0;
 }

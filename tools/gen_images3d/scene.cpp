@@ -238,7 +238,7 @@ Surface inferno(Objet o, V3 p) {
       return s;
     }
     case PION_BLANC: return {rgb(236, 214, 170), 0.4, 40};
-    case PION_NOIR: return {rgb(30, 16, 14), 0.7, 80, rgb(40, 6, 0)};  // embers
+    case PION_NOIR: return {rgb(70, 24, 14), 0.7, 80, rgb(96, 18, 0)};  // embers, glowing on the basalt
     default: return {rgb(255, 80, 20), 0.8, 60, rgb(120, 30, 0)};
   }
 }
@@ -251,7 +251,8 @@ Surface grand_luxe(Objet o, V3 p) {
       const V3 nacre = {0.92 + 0.06 * std::sin(n * 12), 0.90 + 0.05 * std::sin(n * 12 + 2), 0.88 + 0.08 * std::sin(n * 12 + 4)};
       return {nacre, 0.6, 100};
     }
-    case CASE_SOMBRE: return {bois(p.x, p.y, rgb(92, 54, 38), rgb(44, 24, 18), 5.0, graine_case(p) + 62), 0.6, 100};
+    // Rosewood, light enough for the ebony men to stand out on it.
+    case CASE_SOMBRE: return {bois(p.x, p.y, rgb(168, 100, 62), rgb(112, 62, 38), 5.0, graine_case(p) + 62), 0.6, 100};
     case CADRE: {
       const double motif = 0.5 + 0.5 * std::sin((p.x + p.y) * 14) * std::sin((p.x - p.y) * 14);
       return {melange(rgb(170, 124, 40), rgb(236, 196, 96), motif), 0.95, 80};

@@ -87,8 +87,9 @@ int main(int argc, char** argv) {
   }
   if (erreurs) return 1;
   std::sort(livre.begin(), livre.end());
-  if (!sauver_livre(argv[2], livre)) {
-    std::fprintf(stderr, "gen_livres: cannot write %s\n", argv[2]);
+  std::string erreur;
+  if (!sauver_livre(argv[2], livre, erreur)) {
+    std::fprintf(stderr, "gen_livres: %s\n", erreur.c_str());
     return 1;
   }
   return 0;
