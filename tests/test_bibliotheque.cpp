@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 #include <unistd.h>
+#include <utility>
 
 #include "board/fichiers.h"
 #include "board/partie.h"
@@ -98,61 +99,39 @@ TEST_F(Bibliotheque, FormatEcritEtFichierRelu) {
 
 namespace {
 
-// Every line of the shipped books is a legal game from the start position,
-// 20 half-moves or more, and ends with a move of the book's own colour; each
-// book holds at least 150 lines, and white's opens with 35-30 among others.
+// Every line of the shipped books is a legal game from the start position, at
+// least 6 half-moves long; each library holds at least 30 lines per colour.
+// The active books hold at least 150 lines each, of 20 half-moves or more,
+// each ending with a move of the book's own colour, over the main first moves
+// (white's 35-30 among them).
 TEST(LivresLivres, ChaqueLigneSeRejoueDepuisLeDepart) {
   const struct {
     const char* nom;
-    size_t parite;  // the count of half-moves of a line ending with the book's colour, mod 2
-  } livres[] = {{"/Ouvert_b.ouv", 1}, {"/Ouvert_n.ouv", 0}};
-  for (const auto& l : livres) {
-    std::vector<std::string> livre;
-    ASSERT_TRUE(charger_livre(std::string(VELUNOR_PROGRAM_DIR) + l.nom, livre)) << l.nom;
-    EXPECT_GE(livre.size(), 150u) << l.nom;
-    std::set<int> premiers;
-    for (const std::string& ligne : livre) {
-      position_depart();
-      size_t coups = 0;
-      for (size_t i = 0; i + 5 < ligne.size() + 1; i += 6) {
-        const int de = std::atoi(ligne.substr(i, 2).c_str()), vers = std::atoi(ligne.substr(i + 3, 2).c_str());
-        const int n = lister_coups(trait);
-        int trouve = -1;
-        for (int k = 0; k < n && trouve < 0; ++k)
-          if (liste(1)[k].de == de && liste(1)[k].vers == vers) trouve = k;
-        ASSERT_GE(trouve, 0) << l.nom << ": " << ligne << " at half-move " << coups + 1;
-        fixer_camp_racine(trait);
-        etage = 1;
-        jouer_coup(trouve);
-        trait = static_cast<uint8_t>(1 - trait);
-        ++coups;
-      }
-      EXPECT_GE(coups, 20u) << ligne;
-      EXPECT_EQ(coups % 2, l.parite) << l.nom << ": " << ligne;
-      premiers.insert(std::atoi(ligne.substr(0, 2).c_str()) * 100 + std::atoi(ligne.substr(3, 2).c_str()));
-    }
-    EXPECT_GE(premiers.size(), 8u) << l.nom << ": the main first moves";
-    if (l.parite == 1) EXPECT_TRUE(premiers.count(3530)) << "white opens 35-30 too";
-  }
-}
-
-// Every line of the shipped libraries is a legal game from the start position,
-// checked as a typed line is; each library holds at least 30 lines per colour.
-TEST(LivresLivres, LesBibliothequesSeRejouentCommeUneLigneTapee) {
-  const struct {
-    const char* nom;
-    size_t minimum;
-  } livres[] = {{"/Ouvert_b.ouv", 24},           {"/Ouvert_n.ouv", 24},
-                {"/Parametres/Classique_b.ouv", 30}, {"/Parametres/Classique_n.ouv", 30},
-                {"/Parametres/Tranchant_b.ouv", 30}, {"/Parametres/Tranchant_n.ouv", 30}};
+    size_t minimum, longueur;
+    int parite;  // the count of half-moves of a line ending with the book's colour, mod 2; -1 any
+  } livres[] = {{"/Ouvert_b.ouv", 150, 20, 1},          {"/Ouvert_n.ouv", 150, 20, 0},
+                {"/Parametres/Classique_b.ouv", 30, 6, -1}, {"/Parametres/Classique_n.ouv", 30, 6, -1},
+                {"/Parametres/Tranchant_b.ouv", 30, 6, -1}, {"/Parametres/Tranchant_n.ouv", 30, 6, -1}};
   for (const auto& l : livres) {
     std::vector<std::string> livre;
     ASSERT_TRUE(charger_livre(std::string(VELUNOR_PROGRAM_DIR) + l.nom, livre)) << l.nom;
     EXPECT_GE(livre.size(), l.minimum) << l.nom;
+    std::set<std::pair<int, int>> premiers;
     for (const std::string& ligne : livre) {
       std::string erreur;
       EXPECT_TRUE(verifier_ligne_livre(ligne, erreur)) << l.nom << ": " << ligne << ": " << erreur;
-      EXPECT_GE(coups_ligne_livre(ligne).size(), 6u) << ligne;
+      const auto coups = coups_ligne_livre(ligne);
+      EXPECT_GE(coups.size(), l.longueur) << ligne;
+      if (l.parite >= 0) {
+        EXPECT_EQ(static_cast<int>(coups.size() % 2), l.parite) << l.nom << ": " << ligne;
+      }
+      if (!coups.empty()) premiers.insert(coups[0]);
+    }
+    if (l.parite >= 0) {
+      EXPECT_GE(premiers.size(), 8u) << l.nom << ": the main first moves";
+    }
+    if (l.parite == 1) {
+      EXPECT_TRUE(premiers.count({35, 30})) << "white opens 35-30 too";
     }
   }
   for (const char* ovv : {"/Parametres/Classique.ovv", "/Parametres/Tranchant.ovv"})
