@@ -281,19 +281,21 @@ QPushButton* TForm1::bouton(QWidget* parent, const char* nom, const char* texte,
   return b;
 }
 
+// A raised panel over the board, hidden until its feature shows it.
+QFrame* TForm1::panneau(const char* nom, QRect r) {
+  auto* f = new QFrame(zone_);
+  f->setObjectName(nom);
+  f->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  f->setLineWidth(3);
+  f->setAutoFillBackground(true);
+  f->setGeometry(r);
+  f->hide();
+  return f;
+}
+
 void TForm1::construire_panneaux() {
-  auto cadre = [&](const char* nom, QRect r) {
-    auto* f = new QFrame(zone_);
-    f->setObjectName(nom);
-    f->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    f->setLineWidth(3);
-    f->setAutoFillBackground(true);
-    f->setGeometry(r);
-    f->hide();
-    return f;
-  };
   // The computer's draw offer.
-  Match_nul = cadre("Match_nul", QRect(110, 190, 300, 120));
+  Match_nul = panneau("Match_nul", QRect(110, 190, 300, 120));
   Label13 = new QLabel(u("Grivolat propose le match nul"), Match_nul);
   Label13->setObjectName("Label13");
   Label13->setAlignment(Qt::AlignCenter);
@@ -307,7 +309,7 @@ void TForm1::construire_panneaux() {
   Annul_nul = bouton(Match_nul, "Annul_nul", "Annuler", QRect(160, 76, 100, 30), [this] { Annul_nulClick(); });
 
   // The end of a game.
-  fin_de_parties = cadre("fin_de_parties", QRect(60, 170, 400, 160));
+  fin_de_parties = panneau("fin_de_parties", QRect(60, 170, 400, 160));
   qui_gagne = new QLabel(fin_de_parties);
   qui_gagne->setObjectName("qui_gagne");
   QFont grand = font();
@@ -325,7 +327,7 @@ void TForm1::construire_panneaux() {
   BitBtn13 = bouton(fin_de_parties, "BitBtn13", "OK", QRect(150, 114, 100, 30), [this] { fin_de_parties->hide(); });
 
   // "Autre": the custom time control.
-  Panel9 = cadre("Panel9", QRect(120, 200, 280, 100));
+  Panel9 = panneau("Panel9", QRect(120, 200, 280, 100));
   auto* trente = new QLabel(u("30 coups en : "), Panel9);
   trente->setGeometry(14, 16, 100, 24);
   Nbminutes = new QLineEdit("3", Panel9);
@@ -338,7 +340,7 @@ void TForm1::construire_panneaux() {
   BitBtn25 = bouton(Panel9, "BitBtn25", "Annuler", QRect(150, 56, 100, 30), [this] { BitBtn25Click(); });
 
   // About.
-  Panel8 = cadre("Panel8", QRect(80, 140, 360, 210));
+  Panel8 = panneau("Panel8", QRect(80, 140, 360, 210));
   auto* apropos = new QLabel(u("<h2>GRIVOLAT 3D</h2><p>Version 7.00</p><p>Jeu de dames international, "
                                "10 × 10.</p><p>Velunor : programme et interface Qt.</p>"),
                              Panel8);

@@ -13,17 +13,6 @@
 
 namespace {
 
-QFrame* panneau(QWidget* parent, const char* nom, QRect r) {
-  auto* f = new QFrame(parent);
-  f->setObjectName(nom);
-  f->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  f->setLineWidth(3);
-  f->setAutoFillBackground(true);
-  f->setGeometry(r);
-  f->hide();
-  return f;
-}
-
 QLineEdit* champ(QWidget* parent, const char* nom, QRect r) {
   auto* e = new QLineEdit(parent);
   e->setObjectName(nom);
@@ -50,7 +39,7 @@ void TForm1::construire_joueurs() {
   m->insertAction(inverser, action(Item::Effacerunjoueur1));
   relier(ajouter_action(m, Item::Changerlesnoms1, u("Changer les noms")), [this] { Changerlesnoms1Click(); });
 
-  Nouveau_joueur = panneau(zone_, "Nouveau_joueur", QRect(60, 150, 400, 230));
+  Nouveau_joueur = panneau("Nouveau_joueur", QRect(60, 150, 400, 230));
   etiquette(Nouveau_joueur, "Label18", "Nom du joueur :", QRect(14, 14, 110, 24));
   Joueur = champ(Nouveau_joueur, "Joueur", QRect(126, 14, 260, 24));
   auto* capital = new QGroupBox(u("Capital points"), Nouveau_joueur);
@@ -72,7 +61,7 @@ void TForm1::construire_joueurs() {
     placer_pions();
   });
 
-  Efface_j = panneau(zone_, "Efface_j", QRect(100, 100, 320, 320));
+  Efface_j = panneau("Efface_j", QRect(100, 100, 320, 320));
   etiquette(Efface_j, "Label19", "Joueur à effacer :", QRect(14, 12, 292, 22));
   ListBox15 = new QListWidget(Efface_j);
   ListBox15->setObjectName("ListBox15");
@@ -88,7 +77,7 @@ void TForm1::construire_joueurs() {
     placer_pions();
   });
 
-  Joueurs = panneau(zone_, "Joueurs", QRect(100, 180, 320, 130));
+  Joueurs = panneau("Joueurs", QRect(100, 180, 320, 130));
   etiquette(Joueurs, "Nom_blancs", "Blancs :", QRect(14, 14, 70, 24));
   Edit2 = champ(Joueurs, "Edit2", QRect(86, 14, 218, 24));
   etiquette(Joueurs, "Nom_noirs", "Noirs :", QRect(14, 46, 70, 24));

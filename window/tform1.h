@@ -453,6 +453,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void relier(QAction* a, std::function<void()> f) { relier(a, &QAction::triggered, std::move(f)); }
   void relier(QAbstractButton* b, std::function<void()> f) { relier(b, &QAbstractButton::clicked, std::move(f)); }
   QPushButton* bouton(QWidget* parent, const char* nom, const char* texte, QRect r, std::function<void()> f);
+  QFrame* panneau(const char* nom, QRect r);
   void construire_nouvelle_partie();
   void construire_problemes();         // the panels "Suivant ->" and "Revoir coup"
   void construire_liste_textes();      // Panel2, the list of a text file's games
