@@ -135,7 +135,7 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
       if constexpr (DETAIL) { d->formations = f; d->formations_appelees = true; }
     }
     if (-9 < v && v < 9) {
-      const int s = cote * evaluer_securite_vue(vue);
+      const int s = cote * evaluer_securite_vue(vue, tournee);
       P += s;
       if constexpr (DETAIL) { d->securite = s; d->securite_appelee = true; }
     }

@@ -175,13 +175,14 @@ int avant_poste(bool au_trait) {
 
 }  // namespace
 
-int evaluer_securite_vue(const Vue& v) {
+int evaluer_securite_vue(const Vue& v, const Vue& tournee) {
   const bool finale = etat_evaluation.phase_racine == 3;
-  return std::clamp(securite_blanche(v, finale) - securite_blanche(tourner(v), finale), -70, 70);
+  return std::clamp(securite_blanche(v, finale) - securite_blanche(tournee, finale), -70, 70);
 }
 
 int16_t evaluer_securite(int camp) {
-  const int a = evaluer_securite_vue(vue_damier());
+  const Vue v = vue_damier();
+  const int a = evaluer_securite_vue(v, tourner(v));
   return static_cast<int16_t>(camp == 1 ? -a : a);
 }
 

@@ -91,7 +91,7 @@ inline bool blanc_au_trait(int camp, int etage_courant) { return (camp == 0) == 
 int evaluer_percees_vue(const Vue& v, const Vue& tournee, bool blanc_trait);
 int evaluer_formations_vue(const Vue& v, const Vue& tournee);
 int evaluer_motifs_vue(const Vue& v, const Vue& tournee, bool blanc_trait);
-int evaluer_securite_vue(const Vue& v);
+int evaluer_securite_vue(const Vue& v, const Vue& tournee);
 // The mapping of the raw shot count to a score (not monotonic by design).
 int motifs_projection(int a);
 // Black's own statements of the shot catalogue (its raw count, on the rotated
