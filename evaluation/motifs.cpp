@@ -17,7 +17,7 @@ namespace {
 
 // The square dr rows and dc columns away from a, 0 off the board.
 constexpr int R(int a, int dr, int dc) { return case_en(rangee_case(a) + dr, colonne_case(a) + dc); }
-constexpr uint64_t Q(int a, int dr, int dc) { return uint64_t{1} << R(a, dr, dc); }
+constexpr uint64_t Q(int a, int dr, int dc) { return M(R(a, dr, dc)); }
 
 // Shot on 11 and 16 against 2.
 int coup_11_16(const Vue& v) {
