@@ -3,7 +3,6 @@
 // Written once for a white man; a black man reads the same rules through the
 // rotation s -> 51 - s.
 #include <algorithm>
-#include <array>
 
 #include "evaluation/evaluation.h"
 #include "evaluation/vue.h"
@@ -14,64 +13,33 @@ namespace {
 // man sees them; black men are judged on the rotated view.
 using Cases = uint64_t;
 
-// The squares whose neighbour in direction d lies in x. On this numbering a
-// step is one of two distances depending on the row; the masks keep the
-// squares where each distance is the right one.
-struct Pas {
-  int delta[2];
-  Cases masque[2];
-};
-constexpr std::array<Pas, 4> calculer_pas() {
-  std::array<Pas, 4> r{};
-  for (int d = 0; d < 4; ++d) {
-    int n = 0;
-    for (int delta : {-6, -5, -4, 4, 5, 6}) {
-      Cases m = 0;
-      for (int s = 1; s <= 50; ++s)
-        if (VOISINS[d][s] != 0 && VOISINS[d][s] == s + delta) m |= Cases{1} << s;
-      if (m) {
-        r[d].delta[n] = delta;
-        r[d].masque[n] = m;
-        ++n;
-      }
-    }
-  }
-  return r;
-}
-constexpr std::array<Pas, 4> PAS = calculer_pas();
-
+// The squares whose neighbour in direction d lies in x: one shift on the
+// view's layout, the spare bits it reaches masked off.
+constexpr int PAS[4] = {-6, -5, 5, 6};  // up-left, up-right, down-left, down-right
 template <int d>
 constexpr Cases voisin_dans(Cases x) {
-  Cases r = 0;
-  for (int k = 0; k < 2; ++k) {
-    const int delta = PAS[d].delta[k];
-    r |= (delta > 0 ? x >> delta : x << -delta) & PAS[d].masque[k];
-  }
-  return r;
+  return (PAS[d] > 0 ? x >> PAS[d] : x << -PAS[d]) & CASES_JOUABLES;
 }
+static_assert(voisin_dans<HAUT_GAUCHE>(M(1, 12, 46)) == M(7, 18) && voisin_dans<BAS_DROITE>(M(7, 11, 46)) == M(1, 6) &&
+              voisin_dans<HAUT_DROITE>(M(6)) == 0 && voisin_dans<BAS_GAUCHE>(M(15)) == 0);
 
-constexpr Cases entre(int bas, int haut) {  // squares bas..haut
-  Cases m = 0;
-  for (int s = bas; s <= haut; ++s) m |= Cases{1} << s;
-  return m;
-}
 constexpr Cases INTERIEURES = [] {
   Cases m = 0;
-  for (int s = 1; s <= 50; ++s) m |= cases_interieures[s] ? Cases{1} << s : 0;
+  for (int s = 1; s <= 50; ++s) m |= cases_interieures[s] ? M(s) : 0;
   return m;
 }();
 // Squares with no up-left, no up-right neighbour.
 constexpr Cases HORS_HG = [] {
   Cases m = 0;
-  for (int s = 1; s <= 50; ++s) m |= VOISINS[HAUT_GAUCHE][s] == 0 ? Cases{1} << s : 0;
+  for (int s = 1; s <= 50; ++s) m |= VOISINS[HAUT_GAUCHE][s] == 0 ? M(s) : 0;
   return m;
 }();
 constexpr Cases HORS_HD = [] {
   Cases m = 0;
-  for (int s = 1; s <= 50; ++s) m |= VOISINS[HAUT_DROITE][s] == 0 ? Cases{1} << s : 0;
+  for (int s = 1; s <= 50; ++s) m |= VOISINS[HAUT_DROITE][s] == 0 ? M(s) : 0;
   return m;
 }();
-constexpr Cases SAUF_24 = ~(Cases{1} << 24);
+constexpr Cases SAUF_24 = ~M(24);
 
 // Number of squares in x.
 inline int nb(Cases x) { return __builtin_popcountll(x); }
@@ -94,7 +62,8 @@ COMPTAGE_RAPIDE int securite_blanche(const Vue& v, bool finale) {
   const Cases trou_g = voisin_dans<BAS_GAUCHE>(E), trou_d = voisin_dans<BAS_DROITE>(E);
   const Cases fg_vide = voisin_dans<HAUT_GAUCHE>(E), fd_vide = voisin_dans<HAUT_DROITE>(E);
   const Cases fg_ennemi = voisin_dans<HAUT_GAUCHE>(N), fd_ennemi = voisin_dans<HAUT_DROITE>(N);
-  const Cases devant2_vide = E << 10, devant2_ennemi = N << 10;
+  // Two rows ahead is ten squares back, eleven bits.
+  const Cases devant2_vide = E << 11, devant2_ennemi = N << 11;
   int a = 0;
 
   // Holes behind: -2 for each empty back square, -3 more for an empty square
@@ -108,7 +77,7 @@ COMPTAGE_RAPIDE int securite_blanche(const Vue& v, bool finale) {
                        trou_d & (voisin_dans<HAUT_GAUCHE>(fg_vide) | voisin_dans<HAUT_GAUCHE>(HORS_HG)) &
                        (voisin_dans<HAUT_DROITE>(fd_vide) | voisin_dans<HAUT_DROITE>(HORS_HD)) & devant2_vide;
   a -= (finale ? 36 : 18) * nb(pointe);
-  a -= 15 * nb(pointe & voisin_dans<HAUT_GAUCHE>(N << 10) & voisin_dans<HAUT_DROITE>(N << 10));
+  a -= 15 * nb(pointe & voisin_dans<HAUT_GAUCHE>(devant2_ennemi) & voisin_dans<HAUT_DROITE>(devant2_ennemi));
 
   // Attacks and free squares in front.
   const Cases libre_g = P & fg_vide & ~voisin_dans<BAS_DROITE>(N);  // g += 2

@@ -2,6 +2,12 @@
 // the pattern terms: a pattern is a few masks tested at once, and the
 // rotation s -> 51 - s with the colours exchanged turns a white pattern into
 // its black twin without writing it twice.
+//
+// Square s is bit s + (s - 1) / 10: a spare bit after every two rows, never
+// set, makes each diagonal step one shift wherever the square stands (up-left
+// -6, up-right -5, down-left +5, down-right +6), a step off the board landing
+// on a spare bit, bit 0 or beyond bit 54; the rotation is then a reversal of
+// bits 0..55.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -11,8 +17,11 @@
 
 #include "board/plateau.h"
 
+// The bit of square s; square 0 (off the board) is bit 0, never set.
+constexpr int bit_case(int s) { return s + (s - 1) / 10; }
+
 struct Vue {
-  uint64_t w = 0, b = 0, v = 0;  // bit s for square s; square 0 (off the board) is never set
+  uint64_t w = 0, b = 0, v = 0;  // bit_case(s) for square s
 
   // Every square of m holds a white man / a black man / nothing / something.
   bool W(uint64_t m) const { return (w & m) == m; }
@@ -26,9 +35,9 @@ struct Vue {
   bool unW(uint64_t m) const { return (w & m) != 0; }
   bool unB(uint64_t m) const { return (b & m) != 0; }
   // Square by square, for readability of single tests.
-  bool W(int s) const { return (w >> s) & 1; }
-  bool B(int s) const { return (b >> s) & 1; }
-  bool O(int s) const { return (v >> s) & 1; }
+  bool W(int s) const { return (w >> bit_case(s)) & 1; }
+  bool B(int s) const { return (b >> bit_case(s)) & 1; }
+  bool O(int s) const { return (v >> bit_case(s)) & 1; }
   bool X(int s) const { return !O(s); }
 };
 
@@ -36,18 +45,25 @@ struct Vue {
 // empty and never holds a man).
 template <class... T>
 constexpr uint64_t M(T... s) {
-  return ((uint64_t{1} << s) | ...);
+  return ((uint64_t{1} << bit_case(s)) | ...);
 }
 
-// Squares 1..50.
-constexpr uint64_t CASES_JOUABLES = ((uint64_t{1} << 51) - 1) & ~uint64_t{1};
+// Squares bas..haut.
+constexpr uint64_t entre(int bas, int haut) {
+  uint64_t m = 0;
+  for (int s = bas; s <= haut; ++s) m |= M(s);
+  return m;
+}
+constexpr uint64_t CASES_JOUABLES = entre(1, 50);
 
 inline Vue vue_damier() {
   Vue r;
 #if defined(__SSE2__)
-  // Sixteen squares per comparison.
+  // The squares laid out as the bits, two rows after each spare byte, then
+  // sixteen squares per comparison. The spare bytes read as empty squares
+  // and are masked off.
   alignas(16) uint8_t t[64] = {};
-  std::memcpy(t, Damier, sizeof Damier);
+  for (int k = 0; k < 5; ++k) std::memcpy(t + bit_case(10 * k + 1), Damier + 10 * k + 1, 10);
   const __m128i blanc = _mm_set1_epi8(PION_BLANC), noir = _mm_set1_epi8(PION_NOIR), vide = _mm_setzero_si128();
   for (int k = 0; k < 4; ++k) {
     const __m128i x = _mm_load_si128(reinterpret_cast<const __m128i*>(t + 16 * k));
@@ -55,12 +71,10 @@ inline Vue vue_damier() {
     r.b |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, noir)))) << (16 * k);
     r.v |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, vide)))) << (16 * k);
   }
-  r.w &= CASES_JOUABLES;
-  r.b &= CASES_JOUABLES;
   r.v &= CASES_JOUABLES;
 #else
   for (int s = 1; s <= 50; ++s) {
-    const uint64_t bit = uint64_t{1} << s;
+    const uint64_t bit = M(s);
     const uint8_t c = Damier[s];
     r.w |= c == PION_BLANC ? bit : 0;
     r.b |= c == PION_NOIR ? bit : 0;
@@ -70,15 +84,16 @@ inline Vue vue_damier() {
   return r;
 }
 
-// Square s becomes 51 - s.
+// Square s becomes 51 - s: bit p becomes bit 55 - p.
 constexpr uint64_t tourner_masque(uint64_t x) {
   x = ((x >> 1) & 0x5555555555555555ULL) | ((x & 0x5555555555555555ULL) << 1);
   x = ((x >> 2) & 0x3333333333333333ULL) | ((x & 0x3333333333333333ULL) << 2);
   x = ((x >> 4) & 0x0F0F0F0F0F0F0F0FULL) | ((x & 0x0F0F0F0F0F0F0F0FULL) << 4);
   x = __builtin_bswap64(x);
-  return x >> 12;  // bit s went to 63 - s
+  return x >> 8;  // bit p went to 63 - p
 }
-static_assert(tourner_masque(M(1, 50)) == M(50, 1) && tourner_masque(M(7)) == M(44));
+static_assert(tourner_masque(M(1, 50)) == M(50, 1) && tourner_masque(M(7, 11)) == M(44, 40) &&
+              tourner_masque(CASES_JOUABLES) == CASES_JOUABLES);
 
 // The board seen from the other side: black plays white's part.
 inline Vue tourner(const Vue& x) { return Vue{tourner_masque(x.b), tourner_masque(x.w), tourner_masque(x.v)}; }
