@@ -179,17 +179,49 @@ int autres(const Vue& v) {
   return a;
 }
 
+// The squares of the view whose square (dr, dc) away holds a square of x,
+// for the anchors where that square is on the board: one shift on the view's
+// layout, as a diagonal step is one. Each group of instances first finds, for
+// all its anchors at once, those where the shape's first test holds, and
+// reads only these.
+constexpr uint64_t depuis(uint64_t x, int dr, int dc) {
+  const int k = (11 * dr + dc) / 2;
+  return k >= 0 ? x >> k : x << -k;
+}
+constexpr bool sur_damier(int a, int dr, int dc) { return R(a, dr, dc) != 0; }
+static_assert(depuis(M(12), 1, -1) == M(8) && depuis(M(23), -2, 2) == M(32) && depuis(M(19), 0, 2) == M(18));
+
 template <int s, bool trois, bool lateral, bool cent, int... A>
 int instances_paire(const Vue& v) {
-  return (paire<A, s, trois, lateral, cent>(v) + ...);
+  constexpr uint64_t ancres = ((sur_damier(A, 1, -s) && sur_damier(A, -1, s) && sur_damier(A, -2, 2 * s) &&
+                                        (!trois || sur_damier(A, 2, -2 * s))
+                                    ? M(A)
+                                    : 0) |
+                               ...);
+  const uint64_t g = ancres & v.w & depuis(v.w, 1, -s) & (trois ? depuis(v.w, 2, -2 * s) : ~uint64_t{0}) &
+                     depuis(v.v, -1, s) & depuis(v.b, -2, 2 * s);
+  if (!g) return 0;
+  return ((g & M(A) ? paire<A, s, trois, lateral, cent>(v) : 0) + ...);
 }
 template <int s, int... A>
 int instances_diagonale(const Vue& v) {
-  return (contre_diagonale<A, s>(v) + ...);
+  constexpr uint64_t ancres =
+      ((sur_damier(A, 1, -s) && sur_damier(A, -1, s) && sur_damier(A, -2, 2 * s) ? M(A) : 0) | ...);
+  const uint64_t g = ancres & v.w & depuis(v.w, 1, -s) & depuis(v.b, -1, s) & depuis(v.b, -2, 2 * s);
+  if (!g) return 0;
+  return ((g & M(A) ? contre_diagonale<A, s>(v) : 0) + ...);
 }
 template <int s, int... A>
 int instances_echange(const Vue& v) {
-  return (echange_long<A, s>(v) + ...);
+  constexpr uint64_t ancres = ((sur_damier(A, 1, -s) && sur_damier(A, -1, s) && sur_damier(A, -2, 2 * s) &&
+                                        sur_damier(A, -3, s) && sur_damier(A, -2, 4 * s)
+                                    ? M(A)
+                                    : 0) |
+                               ...);
+  const uint64_t g = ancres & v.w & depuis(v.w, 1, -s) & depuis(v.w, -2, 4 * s) & depuis(v.b, -1, s) &
+                     depuis(v.b, -2, 2 * s) & depuis(v.b, -3, s);
+  if (!g) return 0;
+  return ((g & M(A) ? echange_long<A, s>(v) : 0) + ...);
 }
 
 // White's catalogue, white to move.
