@@ -12,12 +12,16 @@ namespace {
 // Square sets: bit s for square s. "Behind" and "in front" are as a white
 // man sees them; black men are judged on the rotated view.
 using Cases = uint64_t;
+// A set of the view and the same set of the rotated view, worked on together
+// (two lanes of one vector register): the rules are written once and applied
+// to both sides at the same time.
+typedef Cases DeuxVues __attribute__((vector_size(16)));
 
 // The squares whose neighbour in direction d lies in x: one shift on the
 // view's layout, the spare bits it reaches masked off.
 constexpr int PAS[4] = {-6, -5, 5, 6};  // up-left, up-right, down-left, down-right
-template <int d>
-constexpr Cases voisin_dans(Cases x) {
+template <int d, class T>
+constexpr T voisin_dans(T x) {
   return (PAS[d] > 0 ? x >> PAS[d] : x << -PAS[d]) & CASES_JOUABLES;
 }
 static_assert(voisin_dans<HAUT_GAUCHE>(M(1, 12, 46)) == M(7, 18) && voisin_dans<BAS_DROITE>(M(7, 11, 46)) == M(1, 6) &&
@@ -41,8 +45,8 @@ constexpr Cases HORS_HD = [] {
 }();
 constexpr Cases SAUF_24 = ~M(24);
 
-// Number of squares in x.
-inline int nb(Cases x) { return __builtin_popcountll(x); }
+// Number of squares in the view's x minus those in the rotated view's.
+inline int nb(DeuxVues x) { return __builtin_popcountll(x[0]) - __builtin_popcountll(x[1]); }
 
 // Counting squares is this term's main work: where the target does not
 // promise the POPCNT instruction, a copy of the term is also built for
@@ -53,17 +57,17 @@ inline int nb(Cases x) { return __builtin_popcountll(x); }
 #define COMPTAGE_RAPIDE
 #endif
 
-// The white men's share of the safety term, white-positive. Each set below
-// holds the men to which one rule applies.
-COMPTAGE_RAPIDE int securite_blanche(const Vue& v, bool finale) {
-  const Cases E = v.v, A = v.w, N = v.b;
-  const Cases P = A & INTERIEURES & entre(11, 50);
-  if (!P) return 0;
-  const Cases trou_g = voisin_dans<BAS_GAUCHE>(E), trou_d = voisin_dans<BAS_DROITE>(E);
-  const Cases fg_vide = voisin_dans<HAUT_GAUCHE>(E), fd_vide = voisin_dans<HAUT_DROITE>(E);
-  const Cases fg_ennemi = voisin_dans<HAUT_GAUCHE>(N), fd_ennemi = voisin_dans<HAUT_DROITE>(N);
+// The safety term, white-positive: the white men's share minus the black
+// men's. Each set below holds the men to which one rule applies.
+COMPTAGE_RAPIDE int securite_pions(const Vue& v, const Vue& tournee, bool finale) {
+  const DeuxVues E = {v.v, tournee.v}, A = {v.w, tournee.w}, N = {v.b, tournee.b};
+  const DeuxVues P = A & INTERIEURES & entre(11, 50);
+  if (!(P[0] | P[1])) return 0;
+  const DeuxVues trou_g = voisin_dans<BAS_GAUCHE>(E), trou_d = voisin_dans<BAS_DROITE>(E);
+  const DeuxVues fg_vide = voisin_dans<HAUT_GAUCHE>(E), fd_vide = voisin_dans<HAUT_DROITE>(E);
+  const DeuxVues fg_ennemi = voisin_dans<HAUT_GAUCHE>(N), fd_ennemi = voisin_dans<HAUT_DROITE>(N);
   // Two rows ahead is ten squares back, eleven bits.
-  const Cases devant2_vide = E << 11, devant2_ennemi = N << 11;
+  const DeuxVues devant2_vide = E << 11, devant2_ennemi = N << 11;
   int a = 0;
 
   // Holes behind: -2 for each empty back square, -3 more for an empty square
@@ -73,29 +77,29 @@ COMPTAGE_RAPIDE int securite_blanche(const Vue& v, bool finale) {
   a -= 4 * nb(P & trou_g & trou_d);
 
   // The tip of a wedge with nothing behind it.
-  const Cases pointe = P & entre(16, 50) & voisin_dans<HAUT_GAUCHE>(A) & voisin_dans<HAUT_DROITE>(A) & trou_g &
+  const DeuxVues pointe = P & entre(16, 50) & voisin_dans<HAUT_GAUCHE>(A) & voisin_dans<HAUT_DROITE>(A) & trou_g &
                        trou_d & (voisin_dans<HAUT_GAUCHE>(fg_vide) | voisin_dans<HAUT_GAUCHE>(HORS_HG)) &
                        (voisin_dans<HAUT_DROITE>(fd_vide) | voisin_dans<HAUT_DROITE>(HORS_HD)) & devant2_vide;
   a -= (finale ? 36 : 18) * nb(pointe);
   a -= 15 * nb(pointe & voisin_dans<HAUT_GAUCHE>(devant2_ennemi) & voisin_dans<HAUT_DROITE>(devant2_ennemi));
 
   // Attacks and free squares in front.
-  const Cases libre_g = P & fg_vide & ~voisin_dans<BAS_DROITE>(N);  // g += 2
-  const Cases libre_d = P & fd_vide & ~voisin_dans<BAS_GAUCHE>(N);
+  const DeuxVues libre_g = P & fg_vide & ~voisin_dans<BAS_DROITE>(N);  // g += 2
+  const DeuxVues libre_d = P & fd_vide & ~voisin_dans<BAS_GAUCHE>(N);
   a -= 50 * nb(P & fg_vide & voisin_dans<BAS_DROITE>(N));
   a -= 50 * nb(P & ~fg_vide & fg_ennemi & SAUF_24 & trou_d);
   a -= 50 * nb(P & fd_vide & voisin_dans<BAS_GAUCHE>(N));
-  const Cases fd_attaque = P & ~fd_vide & fd_ennemi & SAUF_24;
+  const DeuxVues fd_attaque = P & ~fd_vide & fd_ennemi & SAUF_24;
   a -= 50 * nb(fd_attaque & trou_g);
   a -= 10 * nb(P & ~fd_vide & ~fd_attaque & entre(1, 34) & ~libre_g & trou_g & trou_d);
   a += 2 * nb(libre_g) + 2 * nb(libre_d);
 
   // Open front: both front squares free and unattacked.
-  const Cases ouvert = libre_g & libre_d & entre(16, 34);
-  const Cases k_g = ouvert & voisin_dans<HAUT_GAUCHE>(voisin_dans<HAUT_GAUCHE>(N));
-  const Cases k_d = ouvert & voisin_dans<HAUT_DROITE>(voisin_dans<HAUT_DROITE>(N));
+  const DeuxVues ouvert = libre_g & libre_d & entre(16, 34);
+  const DeuxVues k_g = ouvert & voisin_dans<HAUT_GAUCHE>(voisin_dans<HAUT_GAUCHE>(N));
+  const DeuxVues k_d = ouvert & voisin_dans<HAUT_DROITE>(voisin_dans<HAUT_DROITE>(N));
   a += 5 * (nb(ouvert & ~k_g) + nb(ouvert & ~k_d));
-  const Cases expose = (k_g | k_d) & devant2_ennemi & trou_g & trou_d;
+  const DeuxVues expose = (k_g | k_d) & devant2_ennemi & trou_g & trou_d;
   a -= 5 * nb(expose) + 15 * nb(expose & k_g & k_d);
   return a;
 }
@@ -146,7 +150,7 @@ int avant_poste(bool au_trait) {
 
 int evaluer_securite_vue(const Vue& v, const Vue& tournee) {
   const bool finale = etat_evaluation.phase_racine == 3;
-  return std::clamp(securite_blanche(v, finale) - securite_blanche(tournee, finale), -70, 70);
+  return std::clamp(securite_pions(v, tournee, finale), -70, 70);
 }
 
 int16_t evaluer_securite(int camp) {
