@@ -22,7 +22,8 @@ constexpr uint64_t AILE_DROITE = M(24, 25, 30, 34, 35, 39, 40, 44, 45, 50);
 constexpr uint64_t RANGEES_3_4 = M(11, 12, 13, 14, 15, 16, 17, 18, 19, 20);
 constexpr uint64_t RANGEES_5_6 = M(21, 22, 23, 24, 25, 26, 27, 28, 29, 30);
 
-int formations_blanches(const Vue& v, int phase) {
+// Inlined in both calls below: the call costs more than the tests that usually fail.
+[[gnu::always_inline]] inline int formations_blanches(const Vue& v, int phase) {
   int r = 0;
   if (phase < 2) {
     // 29 with a man already on 15: the right wing is overstretched.

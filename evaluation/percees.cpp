@@ -29,7 +29,8 @@ int second_rang(const Vue& v, bool trait, int s, int a, int b, int c, int d, int
 }
 
 // The nineteen statements for white; trait: white is to move.
-int percees_blanches(const Vue& v, bool trait) {
+// Inlined in both calls below: the call costs more than the tests that usually fail.
+[[gnu::always_inline]] inline int percees_blanches(const Vue& v, bool trait) {
   int r = 0;
   // 1. On 6 nothing can take the man: only square 1 must be free.
   if (v.W(6) && v.O(1)) r += 75;
