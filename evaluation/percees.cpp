@@ -32,63 +32,66 @@ int second_rang(const Vue& v, bool trait, int s, int a, int b, int c, int d, int
 // Inlined in both calls below: the call costs more than the tests that usually fail.
 [[gnu::always_inline]] inline int percees_blanches(const Vue& v, bool trait) {
   int r = 0;
-  // 1. On 6 nothing can take the man: only square 1 must be free.
-  if (v.W(6) && v.O(1)) r += 75;
-  // 2-5. The second row.
-  r += second_rang(v, trait, 7, 1, 2, 11, 12, 18, 17);
-  r += second_rang(v, trait, 8, 2, 3, 12, 13, 19, 18);
-  r += second_rang(v, trait, 9, 3, 4, 13, 14, 20, 19);
-  r += second_rang(v, trait, 10, 4, 5, 14, 15, 0, 19);
-  // 6. On 11: along the edge through 6, or through 7; stuck between two black men.
-  if (v.W(11)) {
-    const bool pris = (v.B(7) && v.O(16)) || (v.B(16) && v.O(7));
-    if (v.O(M(6, 1)) && (trait || !pris)) r += 35;
-    else if (v.O(M(7, 1, 2)) && (trait || v.nonB(M(12, 8)))) r += 25;
-    else if (trait && v.O(7) && (v.O(1) || v.O(2))) r += 30;
-    else if (v.B(M(6, 7))) r -= 25;
-  }
-  // 7-8. On 12 and 13: both lanes free, one lane with the move; blocked.
-  if (v.W(12)) {
-    if (v.O(M(7, 8, 1, 2, 3))) r += 25;
-    else if (trait && ((v.O(7) && v.O(M(1, 2))) || (v.O(8) && v.O(M(2, 3))))) r += 20;
-    else if (v.B(M(7, 8))) r -= 25;
-  }
-  if (v.W(13)) {
-    if (v.O(M(8, 9, 2, 3, 4))) r += 25;
-    else if (trait && ((v.O(8) && v.O(M(2, 3))) || (v.O(9) && v.O(M(3, 4))))) r += 20;
-    else if (v.B(M(8, 9))) r -= 25;
-  }
-  // 9. On 14: the right corner is the shortest road.
-  if (v.W(14)) {
-    if (v.O(M(9, 10, 3, 4, 5))) r += 50;
-    else if (v.O(M(10, 4, 5))) r += trait ? 40 : 25;
-    else if (trait && v.O(M(9, 3, 4))) r += 20;
-    else if (v.B(M(9, 10))) r -= 25;
-  }
-  // 10. On 15: one road only, through 10.
-  if (v.W(15) && v.O(10)) {
-    if (v.O(M(4, 5))) r += 30;
-    else if (v.O(4) || v.O(5)) r += trait ? 20 : 10;
-  }
-  // 11. On 16 with the left edge open.
-  if (v.W(16) && v.O(M(1, 6, 7, 11))) {
-    if (v.O(2) && !v.B(12)) r += 25;
-    else if (trait) r += 15;
-    else r += 10;
-  }
-  // 12. On 17 with the left lane open.
-  if (v.W(17) && v.O(M(1, 2, 7, 11, 12))) {
-    if (v.O(M(6, 8, 3))) r += 50;
-    else if (v.O(6)) r += 25;
-    else if (trait) r += 15;
-    else r += 5;
-  }
-  // 13. On 19 with everything ahead free.
-  if (v.W(19) && v.O(M(13, 14, 8, 9, 10, 3, 4))) r += trait ? 15 : 10;
-  // 14. On 20: two lanes or the edge lane.
-  if (v.W(20)) {
-    if (v.O(M(14, 15, 9, 10, 4, 5))) r += 35;
-    else if (v.O(M(15, 10, 4, 5))) r += 25;
+  // 1-14 need a man on the rows 2 to 4 (6 to 20), rare before the ending.
+  if (v.unW(entre(6, 20))) {
+    // 1. On 6 nothing can take the man: only square 1 must be free.
+    if (v.W(6) && v.O(1)) r += 75;
+    // 2-5. The second row.
+    r += second_rang(v, trait, 7, 1, 2, 11, 12, 18, 17);
+    r += second_rang(v, trait, 8, 2, 3, 12, 13, 19, 18);
+    r += second_rang(v, trait, 9, 3, 4, 13, 14, 20, 19);
+    r += second_rang(v, trait, 10, 4, 5, 14, 15, 0, 19);
+    // 6. On 11: along the edge through 6, or through 7; stuck between two black men.
+    if (v.W(11)) {
+      const bool pris = (v.B(7) && v.O(16)) || (v.B(16) && v.O(7));
+      if (v.O(M(6, 1)) && (trait || !pris)) r += 35;
+      else if (v.O(M(7, 1, 2)) && (trait || v.nonB(M(12, 8)))) r += 25;
+      else if (trait && v.O(7) && (v.O(1) || v.O(2))) r += 30;
+      else if (v.B(M(6, 7))) r -= 25;
+    }
+    // 7-8. On 12 and 13: both lanes free, one lane with the move; blocked.
+    if (v.W(12)) {
+      if (v.O(M(7, 8, 1, 2, 3))) r += 25;
+      else if (trait && ((v.O(7) && v.O(M(1, 2))) || (v.O(8) && v.O(M(2, 3))))) r += 20;
+      else if (v.B(M(7, 8))) r -= 25;
+    }
+    if (v.W(13)) {
+      if (v.O(M(8, 9, 2, 3, 4))) r += 25;
+      else if (trait && ((v.O(8) && v.O(M(2, 3))) || (v.O(9) && v.O(M(3, 4))))) r += 20;
+      else if (v.B(M(8, 9))) r -= 25;
+    }
+    // 9. On 14: the right corner is the shortest road.
+    if (v.W(14)) {
+      if (v.O(M(9, 10, 3, 4, 5))) r += 50;
+      else if (v.O(M(10, 4, 5))) r += trait ? 40 : 25;
+      else if (trait && v.O(M(9, 3, 4))) r += 20;
+      else if (v.B(M(9, 10))) r -= 25;
+    }
+    // 10. On 15: one road only, through 10.
+    if (v.W(15) && v.O(10)) {
+      if (v.O(M(4, 5))) r += 30;
+      else if (v.O(4) || v.O(5)) r += trait ? 20 : 10;
+    }
+    // 11. On 16 with the left edge open.
+    if (v.W(16) && v.O(M(1, 6, 7, 11))) {
+      if (v.O(2) && !v.B(12)) r += 25;
+      else if (trait) r += 15;
+      else r += 10;
+    }
+    // 12. On 17 with the left lane open.
+    if (v.W(17) && v.O(M(1, 2, 7, 11, 12))) {
+      if (v.O(M(6, 8, 3))) r += 50;
+      else if (v.O(6)) r += 25;
+      else if (trait) r += 15;
+      else r += 5;
+    }
+    // 13. On 19 with everything ahead free.
+    if (v.W(19) && v.O(M(13, 14, 8, 9, 10, 3, 4))) r += trait ? 15 : 10;
+    // 14. On 20: two lanes or the edge lane.
+    if (v.W(20)) {
+      if (v.O(M(14, 15, 9, 10, 4, 5))) r += 35;
+      else if (v.O(M(15, 10, 4, 5))) r += 25;
+    }
   }
   // 15. On 24 with the right side cleared.
   if (v.W(24) && v.O(M(9, 10, 14, 19, 20))) {
