@@ -194,10 +194,7 @@ static_assert(depuis(M(12), 1, -1) == M(8) && depuis(M(23), -2, 2) == M(32) && d
 template <int s, bool trois, bool lateral, bool cent, int... A>
 int instances_paire(const Vue& v) {
   constexpr uint64_t ancres = ((sur_damier(A, 1, -s) && sur_damier(A, -1, s) && sur_damier(A, -2, 2 * s) &&
-                                        (!trois || sur_damier(A, 2, -2 * s))
-                                    ? M(A)
-                                    : 0) |
-                               ...);
+                                 (!trois || sur_damier(A, 2, -2 * s)) ? M(A) : 0) | ...);
   const uint64_t g = ancres & v.w & depuis(v.w, 1, -s) & (trois ? depuis(v.w, 2, -2 * s) : ~uint64_t{0}) &
                      depuis(v.v, -1, s) & depuis(v.b, -2, 2 * s);
   if (!g) return 0;
@@ -214,10 +211,7 @@ int instances_diagonale(const Vue& v) {
 template <int s, int... A>
 int instances_echange(const Vue& v) {
   constexpr uint64_t ancres = ((sur_damier(A, 1, -s) && sur_damier(A, -1, s) && sur_damier(A, -2, 2 * s) &&
-                                        sur_damier(A, -3, s) && sur_damier(A, -2, 4 * s)
-                                    ? M(A)
-                                    : 0) |
-                               ...);
+                                 sur_damier(A, -3, s) && sur_damier(A, -2, 4 * s) ? M(A) : 0) | ...);
   const uint64_t g = ancres & v.w & depuis(v.w, 1, -s) & depuis(v.w, -2, 4 * s) & depuis(v.b, -1, s) &
                      depuis(v.b, -2, 2 * s) & depuis(v.b, -3, s);
   if (!g) return 0;

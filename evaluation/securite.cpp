@@ -9,8 +9,9 @@
 
 namespace {
 
-// Square sets: bit s for square s. "Behind" and "in front" are as a white
-// man sees them; black men are judged on the rotated view.
+// Square sets in the view's layout (evaluation/vue.h). "Behind" and "in
+// front" are as a white man sees them; black men are judged on the rotated
+// view.
 using Cases = uint64_t;
 // A set of the view and the same set of the rotated view, worked on together
 // (two lanes of one vector register): the rules are written once and applied
@@ -78,8 +79,8 @@ COMPTAGE_RAPIDE int securite_pions(const Vue& v, const Vue& tournee, bool finale
 
   // The tip of a wedge with nothing behind it.
   const DeuxVues pointe = P & entre(16, 50) & voisin_dans<HAUT_GAUCHE>(A) & voisin_dans<HAUT_DROITE>(A) & trou_g &
-                       trou_d & (voisin_dans<HAUT_GAUCHE>(fg_vide) | voisin_dans<HAUT_GAUCHE>(HORS_HG)) &
-                       (voisin_dans<HAUT_DROITE>(fd_vide) | voisin_dans<HAUT_DROITE>(HORS_HD)) & devant2_vide;
+                          trou_d & (voisin_dans<HAUT_GAUCHE>(fg_vide) | voisin_dans<HAUT_GAUCHE>(HORS_HG)) &
+                          (voisin_dans<HAUT_DROITE>(fd_vide) | voisin_dans<HAUT_DROITE>(HORS_HD)) & devant2_vide;
   a -= (finale ? 36 : 18) * nb(pointe);
   a -= 15 * nb(pointe & voisin_dans<HAUT_GAUCHE>(devant2_ennemi) & voisin_dans<HAUT_DROITE>(devant2_ennemi));
 

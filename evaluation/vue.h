@@ -3,11 +3,13 @@
 // rotation s -> 51 - s with the colours exchanged turns a white pattern into
 // its black twin without writing it twice.
 //
-// Square s is bit s + (s - 1) / 10: a spare bit after every two rows, never
-// set, makes each diagonal step one shift wherever the square stands (up-left
-// -6, up-right -5, down-left +5, down-right +6), a step off the board landing
-// on a spare bit, bit 0 or beyond bit 54; the rotation is then a reversal of
-// bits 0..55.
+// Square s is bit s + (s - 1) / 10, that is (11 row + column + 1) / 2 with
+// rows and columns 0..9 from white's top left: a spare bit after every two
+// rows, never set, makes the distance in bits between two squares depend only
+// on their distance in rows and columns. A diagonal step is then one shift
+// wherever the square stands (up-left -6, up-right -5, down-left +5,
+// down-right +6), a step off the board lands on a spare bit or outside bits
+// 1..54, and the rotation is a reversal of bits 0..55.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -19,6 +21,8 @@
 
 // The bit of square s; square 0 (off the board) is bit 0, never set.
 constexpr int bit_case(int s) { return s + (s - 1) / 10; }
+static_assert(bit_case(case_en(3, 0)) == (11 * 3 + 0 + 1) / 2 && bit_case(case_en(8, 5)) == (11 * 8 + 5 + 1) / 2 &&
+              bit_case(0) == 0);
 
 struct Vue {
   uint64_t w = 0, b = 0, v = 0;  // bit_case(s) for square s
@@ -56,23 +60,31 @@ constexpr uint64_t entre(int bas, int haut) {
 }
 constexpr uint64_t CASES_JOUABLES = entre(1, 50);
 
+// Bit s moved to bit_case(s): each group of ten squares from 11 on one bit
+// further up than the group before it (adding a number's high bits to it
+// shifts them up by one).
+constexpr uint64_t etaler(uint64_t x) {
+  for (int k = 1; k <= 4; ++k) x += x & ~((uint64_t{1} << (11 * k)) - 1);
+  return x;
+}
+static_assert(etaler(uint64_t{1} << 11) == M(11) && etaler(uint64_t{1} << 50) == M(50) &&
+              etaler(((uint64_t{1} << 51) - 1) & ~uint64_t{1}) == CASES_JOUABLES);
+
 inline Vue vue_damier() {
-  Vue r;
 #if defined(__SSE2__)
-  // The squares laid out as the bits, two rows after each spare byte, then
-  // sixteen squares per comparison. The spare bytes read as empty squares
-  // and are masked off.
-  alignas(16) uint8_t t[64] = {};
-  for (int k = 0; k < 5; ++k) std::memcpy(t + bit_case(10 * k + 1), Damier + 10 * k + 1, 10);
+  // Sixteen squares per comparison, read from the board as they lie (the
+  // last reading, 35-50, overlaps the one before), then spread out.
+  uint64_t w = 0, b = 0, v = 0;
   const __m128i blanc = _mm_set1_epi8(PION_BLANC), noir = _mm_set1_epi8(PION_NOIR), vide = _mm_setzero_si128();
-  for (int k = 0; k < 4; ++k) {
-    const __m128i x = _mm_load_si128(reinterpret_cast<const __m128i*>(t + 16 * k));
-    r.w |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, blanc)))) << (16 * k);
-    r.b |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, noir)))) << (16 * k);
-    r.v |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, vide)))) << (16 * k);
+  for (int debut : {1, 17, 33, 35}) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Damier + debut));
+    w |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, blanc)))) << debut;
+    b |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, noir)))) << debut;
+    v |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, vide)))) << debut;
   }
-  r.v &= CASES_JOUABLES;
+  return Vue{etaler(w), etaler(b), etaler(v)};
 #else
+  Vue r;
   for (int s = 1; s <= 50; ++s) {
     const uint64_t bit = M(s);
     const uint8_t c = Damier[s];
@@ -80,8 +92,8 @@ inline Vue vue_damier() {
     r.b |= c == PION_NOIR ? bit : 0;
     r.v |= c == VIDE ? bit : 0;
   }
-#endif
   return r;
+#endif
 }
 
 // Square s becomes 51 - s: bit p becomes bit 55 - p.

@@ -32,7 +32,7 @@ std::vector<int> valeurs(const std::string& fen, int arrivee) {
     etat_evaluation.case_arrivee = static_cast<uint8_t>(arrivee);
     etat_evaluation.piece_coup_racine = Damier[arrivee];
     for (int e = 3; e <= 4; ++e) {
-      etage = e;
+      etage = static_cast<int8_t>(e);
       r.push_back(evaluer(camp, -BORNE_SCORE, BORNE_SCORE));
       if (camp == 0) {
         r.push_back(evaluer_percees(0));
