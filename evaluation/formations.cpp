@@ -22,8 +22,10 @@ constexpr uint64_t AILE_DROITE = M(24, 25, 30, 34, 35, 39, 40, 44, 45, 50);
 constexpr uint64_t RANGEES_3_4 = M(11, 12, 13, 14, 15, 16, 17, 18, 19, 20);
 constexpr uint64_t RANGEES_5_6 = M(21, 22, 23, 24, 25, 26, 27, 28, 29, 30);
 
-// Inlined in both calls below: the call costs more than the tests that usually fail.
-[[gnu::always_inline]] inline int formations_blanches(const Vue& v, int phase) {
+// Inlined in both calls below: the call costs more than the tests that usually
+// fail. The phase is a constant of each copy, its tests gone.
+template <int phase>
+[[gnu::always_inline]] inline int formations_blanches(const Vue& v) {
   int r = 0;
   if (phase < 2) {
     // 29 with a man already on 15: the right wing is overstretched.
@@ -184,12 +186,20 @@ constexpr uint64_t RANGEES_5_6 = M(21, 22, 23, 24, 25, 26, 27, 28, 29, 30);
   return r;
 }
 
+template <int phase>
+int formations_phase(const Vue& v, const Vue& tournee) {
+  return std::clamp(formations_blanches<phase>(v) - formations_blanches<phase>(tournee), -50, 50);
+}
+
 }  // namespace
 
 int evaluer_formations_vue(const Vue& v, const Vue& tournee) {
-  const int phase = etat_evaluation.phase_racine;
-  const int r = formations_blanches(v, phase) - formations_blanches(tournee, phase);
-  return std::clamp(r, -50, 50);
+  switch (etat_evaluation.phase_racine) {
+    case 0: return formations_phase<0>(v, tournee);
+    case 1: return formations_phase<1>(v, tournee);
+    case 2: return formations_phase<2>(v, tournee);
+    default: return formations_phase<3>(v, tournee);
+  }
 }
 
 int16_t evaluer_formations(int camp) {
