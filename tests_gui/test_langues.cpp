@@ -16,14 +16,6 @@ namespace {
 const char* const ITEMS[NB_LANGUES] = {"Franais1", "English1", "Nederlands1", "Portugues1", "Espanol1", "Italiano1"};
 const char* const BOUTONS[NB_LANGUES] = {"Button5", "Button6", "Button7", "Button8", "Button2", "Button1A"};
 
-// Components of the tables that the window does without: a heading item of
-// the time controls, a second beep item (the one under "Sons" is
-// Bipchaquecoup2), a waiting panel (the engine keeps the window alive while
-// it works) and a third button of the book editors (their two windows close
-// with the window's own button).
-const std::set<std::string> NON_CONSTRUITS = {"Form1.N50coupsen", "Form1.Bipchaquecoup1", "Form1.Patientez",
-                                              "Form2.BitBtn3", "Form3.BitBtn3"};
-
 std::string cle(const Legende& e) { return std::string(e.forme) + "." + e.composant; }
 
 QObject* trouver(TForm1& f, const Legende& e) {
@@ -63,23 +55,18 @@ struct Fenetre {
 
 }  // namespace
 
-// Every component the window builds has its objectName and shows a caption;
-// the components of features not built yet are the known list, and no more.
+// Every component of the tables is in the window with its objectName and shows a caption.
 TEST(Langues, ChaqueComposantDeLaTableALeNomDuProgramme) {
   Fenetre w;
-  std::set<std::string> absents;
   for (const Legende& e : legendes()) {
     QObject* o = trouver(*w.f, e);
     if (!o) {
-      absents.insert(cle(e));
+      ADD_FAILURE() << cle(e) << " is missing from the window";
       continue;
     }
     QString t;
     EXPECT_TRUE(lire_legende(o, t)) << cle(e) << " shows no caption";
   }
-  for (const std::string& a : absents) EXPECT_TRUE(NON_CONSTRUITS.count(a)) << a << " is missing from the window";
-  // A component that a feature now builds leaves the list.
-  for (const std::string& n : NON_CONSTRUITS) EXPECT_TRUE(absents.count(n)) << n << " is built: take it off the list";
 }
 
 // Each language from the menu shows its table; French gives back every caption.

@@ -246,6 +246,14 @@ TEST(Niveaux, TableDesNiveaux) {
 TEST(Niveaux, Autre) {
   PartieGui g;
   g.declencher("Niveau05");
+  // "50 coups en ..." opens the same panel and leaves the level until it is confirmed.
+  g.declencher("N50coupsen");
+  EXPECT_TRUE(g.f->Panel9->isVisible());
+  EXPECT_FALSE(g.f->action("N50coupsen")->isCheckable());
+  QTest::mouseClick(g.f->BitBtn25, Qt::LeftButton);
+  EXPECT_FALSE(g.f->Panel9->isVisible());
+  EXPECT_EQ(niveau_index, 5);
+  EXPECT_TRUE(g.f->coche("Niveau05"));
   g.declencher("N8Autre1");
   EXPECT_TRUE(g.f->Panel9->isVisible());
   for (const char* refuse : {"", "0", "-3", "abc"}) {

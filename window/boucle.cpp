@@ -70,8 +70,16 @@ void TForm1::Introduction() {
   afficher_pendules();
 }
 
+void TForm1::patienter(bool oui) {
+  Patientez->setVisible(oui);
+  if (!oui) return;
+  Patientez->raise();
+  Patientez->repaint();
+}
+
 void TForm1::demarrer(int theme) {
   if (boucle_lancee_) return;
+  patienter(true);
   Introduction();
   Intro->hide();
   menuBar()->show();
@@ -91,6 +99,7 @@ void TForm1::demarrer(int theme) {
   // A game file given on the command line (a ".dam" opened from the desktop)
   // replaces the last game.
   if (!fichier_demarrage_.isEmpty()) ouvrir_fichier_partie(std::exchange(fichier_demarrage_, QString()));
+  patienter(false);
   timer1_->start();
   boucle_lancee_ = true;
   clic_en_attente = 0;

@@ -185,6 +185,11 @@ void TForm1::construire() {
   Nulrefus->setGeometry(110, 544, 160, 24);
   Nulrefus->sur_clic = [this] { apres_recherche([this] { ProposernulClick(); }, false); };
   Nulrefus->hide();
+  // Over the board while the engine's tables and the pictures load.
+  Patientez = new Panneau("Patientez", u("Patientez"), zone_);
+  Patientez->setFont(grand);
+  Patientez->setGeometry(150, 228, 220, 44);
+  Patientez->hide();
 
   construire_panneaux();
   construire_etude();

@@ -50,7 +50,7 @@ const struct {
   const char* nom;
   Message texte;
 } TEXTES_FENETRE[] = {{"Accepter_nul", Message::nul_accepter}, {"Annul_nul", Message::annuler},
-                      {"ExporterPDN1", Message::exporter_pdn},  {"Sons1", Message::sons},
+                      {"ExporterPDN1", Message::exporter_pdn},
                       {"Probleme", Message::placez_pions},      {"Proposernul3d", Message::proposer_nul},
                       {"Chargerdesleons1", Message::charger_lecons}};
 

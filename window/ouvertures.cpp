@@ -36,8 +36,9 @@ TFormOuvertures::TFormOuvertures(int couleur_) : couleur(couleur_) {
   const struct { QPushButton** b; const char* nom; const char* texte; QRect r; } boutons[] = {
       {&Valide_Ouverture, "Valide_Ouverture", "Ajouter", QRect(8, 334, 210, 30)},
       {&Effacer, "Effacer", "Effacer", QRect(226, 334, 210, 30)},
-      {&BitBtn1, "BitBtn1", "Enregistrer", QRect(8, 372, 210, 30)},
-      {&BitBtn2, "BitBtn2", "Annuler", QRect(226, 372, 210, 30)}};
+      {&BitBtn1, "BitBtn1", "Enregistrer", QRect(8, 372, 138, 30)},
+      {&BitBtn2, "BitBtn2", "Annuler", QRect(153, 372, 138, 30)},
+      {&BitBtn3, "BitBtn3", "Fermer", QRect(298, 372, 138, 30)}};
   for (const auto& b : boutons) {
     *b.b = new QPushButton(u(b.texte), Fiche_Ouvertures);
     (*b.b)->setObjectName(b.nom);
@@ -80,6 +81,9 @@ void TForm1::construire_ouvertures() {
       placer_pions();
       fermer_editeurs();
     });
+    // The edits stay in the book the engine plays from, until the editor is
+    // opened again; no file changes.
+    relier(e->BitBtn3, [this] { fermer_editeurs(); });
   }
   QMenu* m = menu(Item::Ouvertures1);
   relier(ajouter_action(m, Item::Ouverturespourlesblancs1, u("Ouvertures pour les blancs")),

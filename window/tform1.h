@@ -157,6 +157,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void FormActivate();
   void Introduction();
   void demarrer(int theme);            // a board button of the introduction panel
+  void patienter(bool oui);            // "Patientez" over the window during a job that handles no events
   void tour_boucle();                  // one turn of the main loop
   void planifier_tour();               // runs a turn soon from the event loop
   bool moteur_actif() const { return en_recherche_ > 0 || dans_tour_ordinateur_; }
@@ -360,7 +361,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
          *Label30 = nullptr, *Label31 = nullptr, *qui_gagne = nullptr, *Resultat_noir = nullptr,
          *Resultat_blanc = nullptr, *Label13 = nullptr;
   Panneau *Couleurordi = nullptr, *Couleurjoue = nullptr, *Bas_Haut = nullptr, *Proposernul = nullptr,
-          *Nulrefus = nullptr, *Panel11 = nullptr, *Zut = nullptr, *Abandon = nullptr;
+          *Nulrefus = nullptr, *Panel11 = nullptr, *Zut = nullptr, *Abandon = nullptr, *Patientez = nullptr;
   QPushButton *Abandon1 = nullptr, *Abandon2 = nullptr, *BitBtn13 = nullptr, *BitBtn14 = nullptr,
               *Annul_nul = nullptr, *BitBtn24 = nullptr, *BitBtn25 = nullptr, *BitBtn6 = nullptr, *Joue = nullptr,
               *Button9 = nullptr, *BitBtn15 = nullptr, *Annule_nouveau = nullptr, *BitBtn17 = nullptr,
