@@ -2,11 +2,13 @@
 // caption tables, the menu items and the introduction buttons, the two-state
 // panels, the language kept in "last50.dam".
 #include <QMenu>
+#include <fstream>
 #include <map>
 #include <set>
 
 #include "board/fichier_partie.h"
 #include "board/langues.h"
+#include "board/texte.h"
 #include "outils_gui.h"
 #include "window/aide.h"
 #include "window/legendes.h"
@@ -172,6 +174,45 @@ TEST(Langues, QuitterGardeLaLangue) {
   EXPECT_EQ(r.langue, 4);
   std::filesystem::remove(chemin_programme("last50.dam"));
   langue = 0;
+}
+
+// The texts the window builds at run time follow the language: message
+// boxes (the core's French ones too), the file dialogs' captions and filters,
+// the "Autre" panel, the tips; French comes back with the French item.
+TEST(Langues, LesTextesDuProgrammeSuiventLaLangue) {
+  PartieGui g;
+  TForm1& f = *g.f;
+  const std::string abime = chemin_programme("Sauve/abime_langues.dam");
+  std::ofstream(abime, std::ios::binary) << "abc";
+  DemandeFichier demande;
+  f.demander_fichier = [&](const DemandeFichier& d) {
+    demande = d;
+    return QString::fromStdString(abime);
+  };
+  const struct {
+    int langue;
+    const char* titre, *filtre, *message, *coups, *bulle;
+  } cas[] = {
+      {1, "Open", "Grivolat files (*.dam *.DAM)", "Cannot open this file", "30 moves in: ", "One move back"},
+      {2, "Openen", "Grivolat-bestanden (*.dam *.DAM)", "Kan dit bestand niet openen", "30 zetten in: ", "Eén zet terug"},
+      {3, "Abrir", "Arquivos Grivolat (*.dam *.DAM)", "Impossível abrir este arquivo", "30 lances em: ", "Voltar um lance"},
+      {0, "Ouvrir", "Fichiers Grivolat (*.dam *.DAM)", "Impossible d'ouvrir ce fichier", "30 coups en : ", "Reculer d'un coup"}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.langue);
+    g.declencher(ITEMS[c.langue]);
+    f.dernier_message.clear();
+    g.declencher("Ouvrir1");
+    g.calme();
+    EXPECT_EQ(demande.titre, u(c.titre));
+    EXPECT_EQ(demande.filtre, u(c.filtre));
+    EXPECT_EQ(cp1252_vers_utf8(f.dernier_message), c.message);
+    // What the core reports in French reaches the user in the language.
+    f.message("Erreur", "Impossible d'ouvrir ce fichier");
+    EXPECT_EQ(cp1252_vers_utf8(f.dernier_message), c.message);
+    EXPECT_EQ(f.findChild<QLabel*>("Trente_coups")->text(), u(c.coups));
+    EXPECT_EQ(f.SpeedButton1->toolTip(), u(c.bulle));
+  }
+  std::filesystem::remove(abime);
 }
 
 // The help and the rules open in the checked language, with their contents,

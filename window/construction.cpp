@@ -334,12 +334,14 @@ void TForm1::construire_panneaux() {
   // "Autre": the custom time control.
   Panel9 = panneau("Panel9", QRect(120, 200, 280, 100));
   auto* trente = new QLabel(u("30 coups en : "), Panel9);
+  trente->setObjectName("Trente_coups");
   trente->setGeometry(14, 16, 100, 24);
   Nbminutes = new QLineEdit("3", Panel9);
   Nbminutes->setObjectName("Nbminutes");
   Nbminutes->setGeometry(116, 16, 60, 24);
   Nbminutes->setContextMenuPolicy(Qt::NoContextMenu);  // a context menu runs its own event loop
   auto* minutes = new QLabel(u("minutes"), Panel9);
+  minutes->setObjectName("Minutes");
   minutes->setGeometry(184, 16, 80, 24);
   BitBtn24 = bouton(Panel9, "BitBtn24", "OK", QRect(30, 56, 100, 30), [this] { BitBtn24Click(); });
   BitBtn25 = bouton(Panel9, "BitBtn25", "Annuler", QRect(150, 56, 100, 30), [this] { BitBtn25Click(); });
@@ -349,6 +351,7 @@ void TForm1::construire_panneaux() {
   auto* apropos = new QLabel(u("<h2>GRIVOLAT 3D</h2><p>Version 7.00</p><p>Jeu de dames international, "
                                "10 × 10.</p><p>Velunor : programme et interface Qt.</p>"),
                              Panel8);
+  apropos->setObjectName("Apropos_texte");
   apropos->setAlignment(Qt::AlignCenter);
   apropos->setGeometry(10, 10, 340, 140);
   BitBtn6 = bouton(Panel8, "BitBtn6", "OK", QRect(130, 164, 100, 30), [this] {

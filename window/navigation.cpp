@@ -145,8 +145,11 @@ void TForm1::fin_de_partie(int type) {
   } else {
     etat_match = 5;
     const Cotes c = nouvelles_cotes(etat, cote_blanc, cote_noir);
-    Resultat_noir->setText(Nom_noir->text() + QString::asprintf(" passe de %4d à %4d", cote_noir, c.noir));
-    Resultat_blanc->setText(Nom_blanc->text() + QString::asprintf(" passe de %4d à %4d", cote_blanc, c.blanc));
+    const auto passe = [](int avant, int apres) {
+      return u(Message::cote_passe).arg(QString::asprintf("%4d", avant), QString::asprintf("%4d", apres));
+    };
+    Resultat_noir->setText(Nom_noir->text() + passe(cote_noir, c.noir));
+    Resultat_blanc->setText(Nom_blanc->text() + passe(cote_blanc, c.blanc));
     cote_blanc = c.blanc;
     cote_noir = c.noir;
     if (noter_match(table_joueurs, indice_blanc, c.blanc, indice_noir, c.noir)) sauver_table_joueurs();

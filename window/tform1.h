@@ -76,7 +76,7 @@ class FenetreTexte : public QDialog {
   QString chemin() const { return chemin_; }
  private:
   QPlainTextEdit* zone_;
-  QPushButton* editeur_ = nullptr;
+  QPushButton *editeur_ = nullptr, *fermer_ = nullptr;
   QString chemin_;
 };
 
@@ -151,6 +151,9 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void replacer_pendules() override;
   void afficher_orientation(const std::string& texte) override;
   void message(const std::string& titre, const std::string& texte) override;
+  // A message box in the interface language: %1 and %2 of the text take a and
+  // b; a text without them shows a on a line of its own.
+  void avertir(Message titre, Message texte, const QString& a = {}, const QString& b = {});
   void traiter_messages() override;
 
   // Start-up and main loop.
