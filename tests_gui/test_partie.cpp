@@ -2,7 +2,9 @@
 // draws, clocks and levels.
 #include <QLineEdit>
 
+#include "board/fichier_partie.h"
 #include "board/fichiers.h"
+#include "board/texte_partie.h"
 #include "engine/recherche.h"
 #include "outils_gui.h"
 
@@ -85,6 +87,42 @@ TEST(Partie, RevenirAuDebutEtAllerALaFin) {
   EXPECT_EQ(trait, 0);
   EXPECT_EQ(std::memcmp(fin + 1, damier_sauve + 1, 50), 0);
   // A double click on line 0 with white to move shows the start position.
+  g.f->revenir_n(0);
+  EXPECT_EQ(demi_coup, 0);
+}
+
+// A game that black begins: black's first move stands in the black column of
+// line 1 under an empty white cell, the later moves are numbered on, and the
+// rebuilt list, the text export and the navigation count the same way.
+TEST(Partie, UnePartieQueLesNoirsCommencent) {
+  PartieGui g;
+  g.poser_position("B:W31,32:B18,19");
+  ordinateur_joue = 1;  // the computer has black
+  g.f->planifier_tour();
+  g.calme();
+  ASSERT_EQ(demi_coup, 1);
+  ASSERT_EQ(g.f->ListBox1->count(), 1);
+  EXPECT_EQ(g.ligne(0).substr(0, 9), " 1. ...  ");
+  const std::string premiere = g.ligne(0);
+  jouer(g, 32, 28);
+  ASSERT_EQ(demi_coup, 3);
+  ASSERT_EQ(g.f->ListBox1->count(), 2);
+  EXPECT_EQ(g.ligne(0), premiere);
+  EXPECT_EQ(g.ligne(1).substr(0, 9), " 2.32-28 ");
+  EXPECT_EQ(g.ligne(1).size(), 14u);
+  const std::string seconde = g.ligne(1);
+  reconstruire_partie();
+  EXPECT_EQ(g.ligne(0), premiere);
+  EXPECT_EQ(g.ligne(1), seconde);
+  const std::string texte = texte_partie("A", "B", 3, demi_coup);
+  EXPECT_NE(texte.find(premiere + "  " + seconde), std::string::npos) << texte;
+  g.declencher("Reprendrecoups1");
+  g.calme();
+  EXPECT_EQ(g.f->ListBox1->currentRow(), 0);
+  g.declencher("Allerlafin1");
+  g.calme();
+  EXPECT_EQ(g.f->ListBox1->currentRow(), 1);
+  // Line 1 with white to move: the start, black to move.
   g.f->revenir_n(0);
   EXPECT_EQ(demi_coup, 0);
 }
@@ -670,6 +708,68 @@ TEST(TourOrdinateur, LeCoupQuiBloqueLHumainFinitLaPartie) {
   EXPECT_EQ(resultat, 0);
   EXPECT_EQ(g.f->qui_gagne->text().toStdString(), "Désolé, GRIVOLAT a gagné");
   EXPECT_TRUE(g.f->fin_de_parties->isVisible());
+}
+
+// While the computer thinks, the shortcuts of the locked menus do nothing:
+// no dialog waits behind the search, and the computer plays its move.
+TEST(TourOrdinateur, LesRaccourcisDesMenusVerrouillesSontMuets) {
+  PartieGui g;
+  QApplication::setActiveWindow(g.f.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(g.f.get()));
+  g.declencher("N7longlong1");
+  std::vector<std::string> demandes;
+  g.f->demander_fichier = [&](const DemandeFichier& d) {
+    demandes.push_back(d.titre.toStdString());
+    return QString();
+  };
+  g.f->demander_fichier_bmp = [&] {
+    demandes.push_back("bmp");
+    return QString();
+  };
+  g.f->preparer_impression = [&](QPrinter&) {
+    demandes.push_back("impression");
+    return false;
+  };
+  g.cliquer(32);
+  QTest::mouseClick(g.f->zone(), Qt::LeftButton, {}, PartieGui::centre(28));
+  bool pendant = false;
+  QTimer::singleShot(300, [&] {
+    pendant = g.f->moteur_actif();
+    for (const char* touches : {"Ctrl+N", "Ctrl+H", "Ctrl+S", "Ctrl+P", "Ctrl+O", "Ctrl+L", "Ctrl+I", "Ctrl+T", "Ctrl+F",
+                                "Ctrl+E", "F1", "F2", "Ctrl+F1", "Ctrl+F2", "F4"})
+      QTest::keySequence(g.f.get(), QKeySequence(touches));
+    g.f->pause();  // the computer plays its best move so far
+  });
+  EXPECT_TRUE(g.calme(ATTENTE_MAX_MS));
+  EXPECT_TRUE(pendant);
+  EXPECT_EQ(demi_coup, 2);
+  EXPECT_EQ(nb_demi_coups, 2);
+  EXPECT_TRUE(demandes.empty()) << demandes.front();
+  EXPECT_FALSE(g.f->Nouvelle_partie->isVisible());
+  EXPECT_EQ(saisie_position, 0);
+  EXPECT_EQ(ordinateur_noir, 1);
+  // After the move the items work again.
+  QTest::keySequence(g.f.get(), QKeySequence("Ctrl+O"));
+  g.calme();
+  EXPECT_EQ(demandes.size(), 1u);
+  // Between two computers "Fichier" stays open on the item that ends their
+  // game; the other items' shortcuts stay mute.
+  demandes.clear();
+  g.f->cocher("Ordinateurcontreordinateur1", true);
+  g.f->planifier_tour();
+  QTimer::singleShot(300, [&] {
+    pendant = g.f->moteur_actif();
+    for (const char* touches : {"Ctrl+S", "Ctrl+P", "Ctrl+O", "Ctrl+L", "Ctrl+I", "Ctrl+T", "Ctrl+F", "Ctrl+E"})
+      QTest::keySequence(g.f.get(), QKeySequence(touches));
+    QTest::keySequence(g.f.get(), QKeySequence("Ctrl+C"));
+    g.f->pause();
+  });
+  EXPECT_TRUE(g.calme(ATTENTE_MAX_MS));
+  EXPECT_TRUE(pendant);
+  EXPECT_FALSE(g.f->coche("Ordinateurcontreordinateur1"));
+  EXPECT_EQ(demi_coup, 3);
+  EXPECT_TRUE(demandes.empty()) << demandes.front();
+  EXPECT_EQ(saisie_position, 0);
 }
 
 TEST(Navigation, ReculerPendantLaRechercheAbandonneLeCoup) {

@@ -402,7 +402,8 @@ void TForm1::Apprendreposition1Click() {
   annuler_saisie();
   placer_pions();
   compter_pions();
-  liste_partie_selectionner(demi_coup / 2 - (demi_coup % 2 == 0 ? 1 : 0));
+  const int n = demi_coup_liste(demi_coup);
+  liste_partie_selectionner(n / 2 - (n % 2 == 0 ? 1 : 0));
   if (!apprendre) return;
   // A session learns with no question, into its own lesson file.
   const QString nom = session_apprentissage
