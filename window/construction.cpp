@@ -332,19 +332,27 @@ void TForm1::construire_panneaux() {
   BitBtn13 = bouton(fin_de_parties, "BitBtn13", "OK", QRect(150, 114, 100, 30), [this] { fin_de_parties->hide(); });
 
   // "Autre": the custom time control.
+  // Its labels are as wide as their longest text in any language.
   Panel9 = panneau("Panel9", QRect(120, 200, 280, 100));
   auto* trente = new QLabel(u("30 coups en : "), Panel9);
   trente->setObjectName("Trente_coups");
-  trente->setGeometry(14, 16, 100, 24);
-  Nbminutes = new QLineEdit("3", Panel9);
-  Nbminutes->setObjectName("Nbminutes");
-  Nbminutes->setGeometry(116, 16, 60, 24);
-  Nbminutes->setContextMenuPolicy(Qt::NoContextMenu);  // a context menu runs its own event loop
   auto* minutes = new QLabel(u("minutes"), Panel9);
   minutes->setObjectName("Minutes");
-  minutes->setGeometry(184, 16, 80, 24);
-  BitBtn24 = bouton(Panel9, "BitBtn24", "OK", QRect(30, 56, 100, 30), [this] { BitBtn24Click(); });
-  BitBtn25 = bouton(Panel9, "BitBtn25", "Annuler", QRect(150, 56, 100, 30), [this] { BitBtn25Click(); });
+  int large_trente = 0, large_minutes = 0;
+  for (int l = 0; l < NB_LANGUES; ++l) {
+    large_trente = std::max(large_trente, trente->fontMetrics().horizontalAdvance(u(texte(Message::autre_coups, l))));
+    large_minutes = std::max(large_minutes, minutes->fontMetrics().horizontalAdvance(u(texte(Message::autre_minutes, l))));
+  }
+  trente->setGeometry(14, 16, large_trente + 4, 24);
+  Nbminutes = new QLineEdit("3", Panel9);
+  Nbminutes->setObjectName("Nbminutes");
+  Nbminutes->setGeometry(trente->geometry().right() + 2, 16, 60, 24);
+  Nbminutes->setContextMenuPolicy(Qt::NoContextMenu);  // a context menu runs its own event loop
+  minutes->setGeometry(Nbminutes->geometry().right() + 8, 16, large_minutes + 4, 24);
+  Panel9->resize(std::max(280, minutes->geometry().right() + 14), 100);
+  const int gauche = (Panel9->width() - 220) / 2;
+  BitBtn24 = bouton(Panel9, "BitBtn24", "OK", QRect(gauche, 56, 100, 30), [this] { BitBtn24Click(); });
+  BitBtn25 = bouton(Panel9, "BitBtn25", "Annuler", QRect(gauche + 120, 56, 100, 30), [this] { BitBtn25Click(); });
 
   // About.
   Panel8 = panneau("Panel8", QRect(80, 140, 360, 210));
