@@ -772,6 +772,50 @@ TEST(TourOrdinateur, LesRaccourcisDesMenusVerrouillesSontMuets) {
   EXPECT_EQ(saisie_position, 0);
 }
 
+// Computer against computer chosen while the engine thinks on the human's
+// time: from the first computer move on, the items of "Fichier" other than
+// the mode's own are off, shortcuts included.
+TEST(TourOrdinateur, LeModeEntreOrdinateursChoisiPendantLaReflexionAdverse) {
+  PartieGui g;
+  QApplication::setActiveWindow(g.f.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(g.f.get()));
+  g.declencher("N7longlong1");
+  std::vector<std::string> demandes;
+  g.f->demander_fichier = [&](const DemandeFichier& d) {
+    demandes.push_back(d.titre.toStdString());
+    return QString();
+  };
+  g.f->demander_fichier_bmp = [&] {
+    demandes.push_back("bmp");
+    return QString();
+  };
+  g.f->cocher("Rflexionsurtempsadverse1", true);
+  bool adverse = false, pendant = false;
+  std::vector<std::string> actifs;
+  QTimer::singleShot(300, [&] {
+    adverse = reflexion_adverse == 1;
+    QTest::keySequence(g.f.get(), QKeySequence("Ctrl+C"));
+    QTimer::singleShot(500, [&] {
+      pendant = g.f->moteur_actif() && ordinateur_joue == 1;
+      for (QAction* a : g.f->menu(Item::Fichier1)->actions())
+        if (a->isEnabled() && !a->isSeparator()) actifs.push_back(a->objectName().toStdString());
+      for (const char* touches : {"Ctrl+L", "Ctrl+I", "Ctrl+T", "Ctrl+F", "Ctrl+E"})
+        QTest::keySequence(g.f.get(), QKeySequence(touches));
+      g.f->cocher("Ordinateurcontreordinateur1", false);
+      g.f->cocher("Rflexionsurtempsadverse1", false);
+      g.f->pause();
+    });
+  });
+  g.f->planifier_tour();
+  EXPECT_TRUE(g.calme(ATTENTE_MAX_MS));
+  EXPECT_TRUE(adverse);
+  EXPECT_TRUE(pendant);
+  EXPECT_EQ(actifs, std::vector<std::string>{"Ordinateurcontreordinateur1"});
+  EXPECT_TRUE(demandes.empty()) << demandes.front();
+  EXPECT_EQ(saisie_position, 0);
+  EXPECT_EQ(demi_coup, 1);
+}
+
 TEST(Navigation, ReculerPendantLaRechercheAbandonneLeCoup) {
   PartieGui g;
   g.declencher("N7longlong1");
