@@ -89,11 +89,13 @@ void afficher_coup(int arrivee) {
     char blanc[8];
     if (demi_coup >= 2) {
       const EntreePartie& e = Partie[demi_coup - 1];
-      std::snprintf(blanc, sizeof blanc, "%s%s%s", TEXTE_CASE[e.de % 51], e.nb_prises ? "x" : "-", TEXTE_CASE[e.vers % 51]);
+      std::snprintf(blanc, sizeof blanc, "%s%s%s", TEXTE_CASE[e.de % 51], e.nb_prises ? "x" : "-",
+                    TEXTE_CASE[e.vers % 51]);
     } else {
       std::snprintf(blanc, sizeof blanc, "%s", CASE_BLANCHE_VIDE);
     }
-    std::snprintf(ligne, sizeof ligne, "%2d.%s %s%s%s", rang + 1, blanc, TEXTE_CASE[case_depart], sep, TEXTE_CASE[arrivee]);
+    std::snprintf(ligne, sizeof ligne, "%2d.%s %s%s%s", rang + 1, blanc, TEXTE_CASE[case_depart], sep,
+                  TEXTE_CASE[arrivee]);
   }
   f.liste_partie_ecrire(rang, ligne);
   f.liste_partie_selectionner(rang);

@@ -191,12 +191,15 @@ TEST(Langues, LesTextesDuProgrammeSuiventLaLangue) {
   };
   const struct {
     int langue;
-    const char* titre, *filtre, *message, *coups, *bulle;
+    const char *titre, *filtre, *message, *coups, *bulle;
   } cas[] = {
       {1, "Open", "Grivolat files (*.dam *.DAM)", "Cannot open this file", "30 moves in: ", "One move back"},
-      {2, "Openen", "Grivolat-bestanden (*.dam *.DAM)", "Kan dit bestand niet openen", "30 zetten in: ", "Eén zet terug"},
-      {3, "Abrir", "Arquivos Grivolat (*.dam *.DAM)", "Impossível abrir este arquivo", "30 lances em: ", "Voltar um lance"},
-      {0, "Ouvrir", "Fichiers Grivolat (*.dam *.DAM)", "Impossible d'ouvrir ce fichier", "30 coups en : ", "Reculer d'un coup"}};
+      {2, "Openen", "Grivolat-bestanden (*.dam *.DAM)", "Kan dit bestand niet openen", "30 zetten in: ",
+       "Eén zet terug"},
+      {3, "Abrir", "Arquivos Grivolat (*.dam *.DAM)", "Impossível abrir este arquivo", "30 lances em: ",
+       "Voltar um lance"},
+      {0, "Ouvrir", "Fichiers Grivolat (*.dam *.DAM)", "Impossible d'ouvrir ce fichier", "30 coups en : ",
+       "Reculer d'un coup"}};
   for (const auto& c : cas) {
     SCOPED_TRACE(c.langue);
     g.declencher(ITEMS[c.langue]);

@@ -735,8 +735,8 @@ TEST(TourOrdinateur, LesRaccourcisDesMenusVerrouillesSontMuets) {
   bool pendant = false;
   QTimer::singleShot(300, [&] {
     pendant = g.f->moteur_actif();
-    for (const char* touches : {"Ctrl+N", "Ctrl+H", "Ctrl+S", "Ctrl+P", "Ctrl+O", "Ctrl+L", "Ctrl+I", "Ctrl+T", "Ctrl+F",
-                                "Ctrl+E", "F1", "F2", "Ctrl+F1", "Ctrl+F2", "F4"})
+    for (const char* touches : {"Ctrl+N", "Ctrl+H", "Ctrl+S", "Ctrl+P", "Ctrl+O", "Ctrl+L", "Ctrl+I", "Ctrl+T",
+                                "Ctrl+F", "Ctrl+E", "F1", "F2", "Ctrl+F1", "Ctrl+F2", "F4"})
       QTest::keySequence(g.f.get(), QKeySequence(touches));
     g.f->pause();  // the computer plays its best move so far
   });

@@ -415,7 +415,8 @@ void TForm1::Apprendreposition1Click() {
 }
 
 void TForm1::Chargerdesleons1Click() {
-  const QString nom = fichier_parametres(false, action(Item::Chargerdesleons1)->text(), u(Message::filtre_lecons), "dal");
+  const QString nom =
+      fichier_parametres(false, action(Item::Chargerdesleons1)->text(), u(Message::filtre_lecons), "dal");
   if (!nom.isEmpty()) lire_lecons(nom.toStdString());
 }
 

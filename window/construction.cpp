@@ -331,8 +331,7 @@ void TForm1::construire_panneaux() {
   Resultat_blanc->setGeometry(20, 78, 360, 22);
   BitBtn13 = bouton(fin_de_parties, "BitBtn13", "OK", QRect(150, 114, 100, 30), [this] { fin_de_parties->hide(); });
 
-  // "Autre": the custom time control.
-  // Its labels are as wide as their longest text in any language.
+  // "Autre": the custom time control, its labels as wide as their longest text in any language.
   Panel9 = panneau("Panel9", QRect(120, 200, 280, 100));
   auto* trente = new QLabel(u("30 coups en : "), Panel9);
   trente->setObjectName("Trente_coups");
@@ -340,8 +339,9 @@ void TForm1::construire_panneaux() {
   minutes->setObjectName("Minutes");
   int large_trente = 0, large_minutes = 0;
   for (int l = 0; l < NB_LANGUES; ++l) {
-    large_trente = std::max(large_trente, trente->fontMetrics().horizontalAdvance(u(texte(Message::autre_coups, l))));
-    large_minutes = std::max(large_minutes, minutes->fontMetrics().horizontalAdvance(u(texte(Message::autre_minutes, l))));
+    const QFontMetrics m = trente->fontMetrics();
+    large_trente = std::max(large_trente, m.horizontalAdvance(u(texte(Message::autre_coups, l))));
+    large_minutes = std::max(large_minutes, m.horizontalAdvance(u(texte(Message::autre_minutes, l))));
   }
   trente->setGeometry(14, 16, large_trente + 4, 24);
   Nbminutes = new QLineEdit("3", Panel9);

@@ -49,7 +49,8 @@ QString TForm1::choisir_fichier(const DemandeFichier& d) {
 
 void TForm1::save() {
   apres_recherche([this] {
-    const QString nom = choisir_fichier({true, action(Item::Sauver1)->text(), dossier_programme("Sauve"), u(Message::filtre_dam), "dam"});
+    const QString nom = choisir_fichier(
+        {true, action(Item::Sauver1)->text(), dossier_programme("Sauve"), u(Message::filtre_dam), "dam"});
     if (nom.isEmpty()) return;
     bool ok = false;
     const int m = Nbminutes->text().toInt(&ok);
@@ -60,7 +61,8 @@ void TForm1::save() {
 
 void TForm1::ouvre() {
   apres_recherche([this] {
-    const QString nom = choisir_fichier({false, action(Item::Ouvrir1)->text(), dossier_programme("Sauve"), u(Message::filtre_dam), "dam"});
+    const QString nom = choisir_fichier(
+        {false, action(Item::Ouvrir1)->text(), dossier_programme("Sauve"), u(Message::filtre_dam), "dam"});
     if (!nom.isEmpty()) ouvrir_fichier_partie(nom);
   }, true);
 }

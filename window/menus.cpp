@@ -250,5 +250,6 @@ void TForm1::Best1Click() {
   for (int i = 0; i < ListBox2->count(); ++i) texte += utf8_vers_cp1252(ListBox2->item(i)->text().toStdString()) + "\r\n";
   // Written beside the old file and renamed when whole.
   std::string erreur;
-  if (!ecrire_fichier(chemin_programme("Bestmove.txt"), texte, erreur)) avertir(Message::titre_erreur, Message::ouverture_impossible);
+  if (!ecrire_fichier(chemin_programme("Bestmove.txt"), texte, erreur))
+    avertir(Message::titre_erreur, Message::ouverture_impossible);
 }

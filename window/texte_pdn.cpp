@@ -65,7 +65,8 @@ void TForm1::Crerunfichiertexte1Click() {
 
 void TForm1::ExporterPDN1Click() {
   apres_recherche([this] {
-    const QString nom = choisir_fichier({true, action(Item::ExporterPDN1)->text(), programme(), u(Message::filtre_pdn), "pdn"});
+    const QString nom =
+        choisir_fichier({true, action(Item::ExporterPDN1)->text(), programme(), u(Message::filtre_pdn), "pdn"});
     if (nom.isEmpty()) return;
     JeuPdn jeu;
     std::string erreur;
