@@ -167,8 +167,10 @@ std::string ligne_partie(int k, int nb) {
   };
   char debut[16];
   std::snprintf(debut, sizeof debut, "%2d.", k + 1);
-  std::string ligne = debut + coup(Partie[2 * k + 1]) + " ";
-  if (2 * k + 2 <= nb) ligne += coup(Partie[2 * k + 2]);
+  // Half-move numbers of the line's white and black cells.
+  const int blanc = 2 * k + 1 - (noirs_commencent() ? 1 : 0), noir = blanc + 1;
+  std::string ligne = debut + (blanc >= 1 ? coup(Partie[blanc]) : std::string(CASE_BLANCHE_VIDE)) + " ";
+  if (noir <= nb) ligne += coup(Partie[noir]);
   return ligne;
 }
 
@@ -177,7 +179,7 @@ void reconstruire_partie() {
   std::memcpy(damier_sauve, Damier, sizeof damier_sauve);
   InterfaceFenetre& f = fenetre();
   f.liste_partie_vider();
-  const int lignes = (nb_demi_coups + 1) / 2;
+  const int lignes = (demi_coup_liste(nb_demi_coups) + 1) / 2;
   for (int k = 0; k < lignes; ++k) f.liste_partie_ecrire(k, ligne_partie(k, nb_demi_coups));
   if (lignes > 0) f.liste_partie_selectionner(lignes - 1);
   compter_pieces();

@@ -60,7 +60,8 @@ bool lire_partie(const std::string& nom, ReglagesPartie& reglages, std::string& 
 
 // The game list line of full move k (from 0) of the record, in the window's
 // formats: "%2d.%s%s%s %s%s%s", or "%2d.%s%s%s " when black has not replied
-// within nb half-moves.
+// within nb half-moves; " ... " stands for the white move of a game that
+// black began.
 std::string ligne_partie(int k, int nb);
 
 // The rebuilding after a load: the position of demi_coup on the board and in

@@ -68,20 +68,33 @@ void charger_demi_coup() {
   copier_nom(nom_noir, nom);
 }
 
+bool noirs_commencent() {
+  // The piece that made the first half-move stands on its final square.
+  const EntreePartie& e = Partie[1];
+  return nb_demi_coups >= 1 && e.vers >= 1 && e.vers <= NB_CASES && est_noir(e.damier[e.vers]);
+}
+
 void afficher_coup(int arrivee) {
   InterfaceFenetre& f = fenetre();
   if (demi_coup == 1) f.liste_partie_vider();
   const char* sep = max_prises > 0 ? "x" : "-";
+  const int n = demi_coup_liste(demi_coup);
   char ligne[64];
   int rang;
-  if (demi_coup % 2 == 1) {
-    rang = demi_coup / 2;
+  if (n % 2 == 1) {
+    rang = n / 2;
     std::snprintf(ligne, sizeof ligne, "%2d.%s%s%s ", rang + 1, TEXTE_CASE[case_depart], sep, TEXTE_CASE[arrivee]);
   } else {
-    rang = demi_coup / 2 - 1;
-    const EntreePartie& blanc = Partie[demi_coup - 1];
-    std::snprintf(ligne, sizeof ligne, "%2d.%s%s%s %s%s%s", rang + 1, TEXTE_CASE[blanc.de % 51],
-                  blanc.nb_prises ? "x" : "-", TEXTE_CASE[blanc.vers % 51], TEXTE_CASE[case_depart], sep,
+    rang = n / 2 - 1;
+    char blanc[8];
+    if (demi_coup >= 2) {
+      const EntreePartie& e = Partie[demi_coup - 1];
+      std::snprintf(blanc, sizeof blanc, "%s%s%s", TEXTE_CASE[e.de % 51], e.nb_prises ? "x" : "-",
+                    TEXTE_CASE[e.vers % 51]);
+    } else {
+      std::snprintf(blanc, sizeof blanc, "%s", CASE_BLANCHE_VIDE);
+    }
+    std::snprintf(ligne, sizeof ligne, "%2d.%s %s%s%s", rang + 1, blanc, TEXTE_CASE[case_depart], sep,
                   TEXTE_CASE[arrivee]);
   }
   f.liste_partie_ecrire(rang, ligne);

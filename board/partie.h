@@ -54,6 +54,14 @@ void mettre_pendule(int32_t secondes);
 void enregistrer_demi_coup();
 void charger_demi_coup();
 void afficher_coup(int arrivee);
+// The game list numbers full moves from white's: a game whose first half-move
+// is black's (set up with black to move) has an empty white cell in its first
+// line. demi_coup_liste(n) is half-move n counted that way, from which line
+// (n' - 1) / 2 holds it, in the black column when n' is even.
+bool noirs_commencent();
+inline int demi_coup_liste(int n) { return n + (noirs_commencent() ? 1 : 0); }
+// The white cell of a first line whose white half-move is before the game.
+inline constexpr const char* CASE_BLANCHE_VIDE = " ... ";
 // After a move made on Damier: hands the move to the other side and records
 // it. False, with nothing recorded, when the record is full.
 bool noter_demi_coup();

@@ -84,7 +84,7 @@ std::string texte_partie(const std::string& blanc, const std::string& noir, int 
   static const char* const RESULTATS[4] = {"  0-2", "  1-1", "  2-0", " "};
   std::string r = blanc + "-" + noir + RESULTATS[issue >= 0 && issue <= 3 ? issue : 3] + "\r\n";
   r += "Grivolat144\r\n";
-  const int lignes = montre / 2;
+  const int lignes = demi_coup_liste(montre) / 2;
   for (int i = 0; i < lignes; i += 4) {
     for (int j = i; j < std::min(i + 4, lignes); ++j) r += ligne_partie(j, nb_demi_coups) + "  ";
     r += "\r\n";

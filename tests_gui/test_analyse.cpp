@@ -339,6 +339,16 @@ TEST(Ouvertures, AjouterEffacerEnregistrerUneBibliotheque) {
   g.calme();
   EXPECT_FALSE(n->isVisible());
   EXPECT_EQ(livre_noirs, std::vector<std::string>({"32-28 17-22 "}));
+  // "Fermer": the engine plays from the edited book; no file changes.
+  g.declencher("Ouverturespourlesnoirs1");
+  n->Nouvelle_Ouverture->setText("31-27 16-21");
+  QTest::mouseClick(n->Valide_Ouverture, Qt::LeftButton);
+  g.calme();
+  QTest::mouseClick(n->BitBtn3, Qt::LeftButton);
+  EXPECT_FALSE(n->isVisible());
+  EXPECT_FALSE(g.f->Form2->isVisible());
+  EXPECT_EQ(livre_noirs.size(), 2u);
+  EXPECT_EQ(d.lu("Ouvert_n.ouv"), "32-28 17-22 \r\n");
 
   // Another library becomes the active one; a cancelled choice changes nothing.
   std::ofstream(d.dossier.filePath("Parametres/U.ovv").toStdString()) << "";

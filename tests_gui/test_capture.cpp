@@ -4,6 +4,7 @@
 #include <QPrinter>
 
 #include "outils_gui.h"
+#include "window/ouvertures.h"
 
 TEST(Capture, Images) {
   const QString dossier = qEnvironmentVariable("VELUNOR_CAPTURES");
@@ -87,4 +88,47 @@ TEST(Capture, Images) {
     const QString ecran = dossier + "/probleme_ecran.png";
     (void)std::system(("import -window root " + ecran.toStdString()).c_str());
   }
+}
+
+// The window in the languages of the longest captions (Dutch, Portuguese, Spanish):
+// the main window, every menu, and the panels and editors with texts of their own.
+TEST(Capture, Langues) {
+  const QString dossier = qEnvironmentVariable("VELUNOR_CAPTURES");
+  if (dossier.isEmpty()) GTEST_SKIP();
+  QDir().mkpath(dossier);
+  PartieGui g;
+  TForm1& f = *g.f;
+  auto photo = [&](QWidget& w, const QString& nom) {
+    QApplication::processEvents();
+    w.grab().save(dossier + "/" + nom + ".png");
+  };
+  for (int l : {2, 3, 4}) {
+    const QString s = QString("_%1").arg(l);
+    f.choisir_langue(l);
+    photo(f, "langue" + s);
+    if (qEnvironmentVariableIsSet("DISPLAY")) {
+      QTest::qWait(300);
+      (void)std::system(("import -window root " + (dossier + "/ecran" + s + ".png").toStdString()).c_str());
+    }
+    for (Item i : {Item::Fichier1, Item::Edition1, Item::Affichage1, Item::Joueurs1, Item::Niveau1, Item::XSpecial1,
+                   Item::Ouvertures1, Item::Analyse2, Item::Options1, Item::Bipchaquecoup1, Item::Aide1}) {
+      QMenu* m = f.menu(i);
+      m->popup(f.mapToGlobal(QPoint(0, 0)));
+      photo(*m, "menu_" + QString(nom_item(i)) + s);
+      m->hide();
+    }
+    f.N8Autre1Click();
+    photo(f, "autre" + s);
+    QTest::mouseClick(f.BitBtn25, Qt::LeftButton);
+    f.patienter(true);
+    photo(f, "patientez" + s);
+    f.patienter(false);
+    f.Nouveau2Click();
+    photo(f, "nouveau" + s);
+    QTest::mouseClick(f.Annule_nouveau, Qt::LeftButton);
+    f.Ouverturespourlesblancs1Click();
+    photo(*f.Form2, "ouvertures" + s);
+    QTest::mouseClick(f.Form2->BitBtn3, Qt::LeftButton);
+  }
+  f.choisir_langue(0);
 }

@@ -2,11 +2,13 @@
 // caption tables, the menu items and the introduction buttons, the two-state
 // panels, the language kept in "last50.dam".
 #include <QMenu>
+#include <fstream>
 #include <map>
 #include <set>
 
 #include "board/fichier_partie.h"
 #include "board/langues.h"
+#include "board/texte.h"
 #include "outils_gui.h"
 #include "window/aide.h"
 #include "window/legendes.h"
@@ -15,14 +17,6 @@ namespace {
 
 const char* const ITEMS[NB_LANGUES] = {"Franais1", "English1", "Nederlands1", "Portugues1", "Espanol1", "Italiano1"};
 const char* const BOUTONS[NB_LANGUES] = {"Button5", "Button6", "Button7", "Button8", "Button2", "Button1A"};
-
-// Components of the tables that the window does without: a heading item of
-// the time controls, a second beep item (the one under "Sons" is
-// Bipchaquecoup2), a waiting panel (the engine keeps the window alive while
-// it works) and a third button of the book editors (their two windows close
-// with the window's own button).
-const std::set<std::string> NON_CONSTRUITS = {"Form1.N50coupsen", "Form1.Bipchaquecoup1", "Form1.Patientez",
-                                              "Form2.BitBtn3", "Form3.BitBtn3"};
 
 std::string cle(const Legende& e) { return std::string(e.forme) + "." + e.composant; }
 
@@ -63,23 +57,18 @@ struct Fenetre {
 
 }  // namespace
 
-// Every component the window builds has its objectName and shows a caption;
-// the components of features not built yet are the known list, and no more.
+// Every component of the tables is in the window with its objectName and shows a caption.
 TEST(Langues, ChaqueComposantDeLaTableALeNomDuProgramme) {
   Fenetre w;
-  std::set<std::string> absents;
   for (const Legende& e : legendes()) {
     QObject* o = trouver(*w.f, e);
     if (!o) {
-      absents.insert(cle(e));
+      ADD_FAILURE() << cle(e) << " is missing from the window";
       continue;
     }
     QString t;
     EXPECT_TRUE(lire_legende(o, t)) << cle(e) << " shows no caption";
   }
-  for (const std::string& a : absents) EXPECT_TRUE(NON_CONSTRUITS.count(a)) << a << " is missing from the window";
-  // A component that a feature now builds leaves the list.
-  for (const std::string& n : NON_CONSTRUITS) EXPECT_TRUE(absents.count(n)) << n << " is built: take it off the list";
 }
 
 // Each language from the menu shows its table; French gives back every caption.
@@ -185,6 +174,48 @@ TEST(Langues, QuitterGardeLaLangue) {
   EXPECT_EQ(r.langue, 4);
   std::filesystem::remove(chemin_programme("last50.dam"));
   langue = 0;
+}
+
+// The texts the window builds at run time follow the language: message
+// boxes (the core's French ones too), the file dialogs' captions and filters,
+// the "Autre" panel, the tips; French comes back with the French item.
+TEST(Langues, LesTextesDuProgrammeSuiventLaLangue) {
+  PartieGui g;
+  TForm1& f = *g.f;
+  const std::string abime = chemin_programme("Sauve/abime_langues.dam");
+  std::ofstream(abime, std::ios::binary) << "abc";
+  DemandeFichier demande;
+  f.demander_fichier = [&](const DemandeFichier& d) {
+    demande = d;
+    return QString::fromStdString(abime);
+  };
+  const struct {
+    int langue;
+    const char *titre, *filtre, *message, *coups, *bulle;
+  } cas[] = {
+      {1, "Open", "Grivolat files (*.dam *.DAM)", "Cannot open this file", "30 moves in: ", "One move back"},
+      {2, "Openen", "Grivolat-bestanden (*.dam *.DAM)", "Kan dit bestand niet openen", "30 zetten in: ",
+       "Eén zet terug"},
+      {3, "Abrir", "Arquivos Grivolat (*.dam *.DAM)", "Impossível abrir este arquivo", "30 lances em: ",
+       "Voltar um lance"},
+      {0, "Ouvrir", "Fichiers Grivolat (*.dam *.DAM)", "Impossible d'ouvrir ce fichier", "30 coups en : ",
+       "Reculer d'un coup"}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.langue);
+    g.declencher(ITEMS[c.langue]);
+    f.dernier_message.clear();
+    g.declencher("Ouvrir1");
+    g.calme();
+    EXPECT_EQ(demande.titre, u(c.titre));
+    EXPECT_EQ(demande.filtre, u(c.filtre));
+    EXPECT_EQ(cp1252_vers_utf8(f.dernier_message), c.message);
+    // What the core reports in French reaches the user in the language.
+    f.message("Erreur", "Impossible d'ouvrir ce fichier");
+    EXPECT_EQ(cp1252_vers_utf8(f.dernier_message), c.message);
+    EXPECT_EQ(f.findChild<QLabel*>("Trente_coups")->text(), u(c.coups));
+    EXPECT_EQ(f.SpeedButton1->toolTip(), u(c.bulle));
+  }
+  std::filesystem::remove(abime);
 }
 
 // The help and the rules open in the checked language, with their contents,

@@ -2,7 +2,9 @@
 // draws, clocks and levels.
 #include <QLineEdit>
 
+#include "board/fichier_partie.h"
 #include "board/fichiers.h"
+#include "board/texte_partie.h"
 #include "engine/recherche.h"
 #include "outils_gui.h"
 
@@ -85,6 +87,42 @@ TEST(Partie, RevenirAuDebutEtAllerALaFin) {
   EXPECT_EQ(trait, 0);
   EXPECT_EQ(std::memcmp(fin + 1, damier_sauve + 1, 50), 0);
   // A double click on line 0 with white to move shows the start position.
+  g.f->revenir_n(0);
+  EXPECT_EQ(demi_coup, 0);
+}
+
+// A game that black begins: black's first move stands in the black column of
+// line 1 under an empty white cell, the later moves are numbered on, and the
+// rebuilt list, the text export and the navigation count the same way.
+TEST(Partie, UnePartieQueLesNoirsCommencent) {
+  PartieGui g;
+  g.poser_position("B:W31,32:B18,19");
+  ordinateur_joue = 1;  // the computer has black
+  g.f->planifier_tour();
+  g.calme();
+  ASSERT_EQ(demi_coup, 1);
+  ASSERT_EQ(g.f->ListBox1->count(), 1);
+  EXPECT_EQ(g.ligne(0).substr(0, 9), " 1. ...  ");
+  const std::string premiere = g.ligne(0);
+  jouer(g, 32, 28);
+  ASSERT_EQ(demi_coup, 3);
+  ASSERT_EQ(g.f->ListBox1->count(), 2);
+  EXPECT_EQ(g.ligne(0), premiere);
+  EXPECT_EQ(g.ligne(1).substr(0, 9), " 2.32-28 ");
+  EXPECT_EQ(g.ligne(1).size(), 14u);
+  const std::string seconde = g.ligne(1);
+  reconstruire_partie();
+  EXPECT_EQ(g.ligne(0), premiere);
+  EXPECT_EQ(g.ligne(1), seconde);
+  const std::string texte = texte_partie("A", "B", 3, demi_coup);
+  EXPECT_NE(texte.find(premiere + "  " + seconde), std::string::npos) << texte;
+  g.declencher("Reprendrecoups1");
+  g.calme();
+  EXPECT_EQ(g.f->ListBox1->currentRow(), 0);
+  g.declencher("Allerlafin1");
+  g.calme();
+  EXPECT_EQ(g.f->ListBox1->currentRow(), 1);
+  // Line 1 with white to move: the start, black to move.
   g.f->revenir_n(0);
   EXPECT_EQ(demi_coup, 0);
 }
@@ -246,6 +284,14 @@ TEST(Niveaux, TableDesNiveaux) {
 TEST(Niveaux, Autre) {
   PartieGui g;
   g.declencher("Niveau05");
+  // "50 coups en ..." opens the same panel and leaves the level until it is confirmed.
+  g.declencher("N50coupsen");
+  EXPECT_TRUE(g.f->Panel9->isVisible());
+  EXPECT_FALSE(g.f->action("N50coupsen")->isCheckable());
+  QTest::mouseClick(g.f->BitBtn25, Qt::LeftButton);
+  EXPECT_FALSE(g.f->Panel9->isVisible());
+  EXPECT_EQ(niveau_index, 5);
+  EXPECT_TRUE(g.f->coche("Niveau05"));
   g.declencher("N8Autre1");
   EXPECT_TRUE(g.f->Panel9->isVisible());
   for (const char* refuse : {"", "0", "-3", "abc"}) {
@@ -662,6 +708,112 @@ TEST(TourOrdinateur, LeCoupQuiBloqueLHumainFinitLaPartie) {
   EXPECT_EQ(resultat, 0);
   EXPECT_EQ(g.f->qui_gagne->text().toStdString(), "Désolé, GRIVOLAT a gagné");
   EXPECT_TRUE(g.f->fin_de_parties->isVisible());
+}
+
+// While the computer thinks, the shortcuts of the locked menus do nothing:
+// no dialog waits behind the search, and the computer plays its move.
+TEST(TourOrdinateur, LesRaccourcisDesMenusVerrouillesSontMuets) {
+  PartieGui g;
+  QApplication::setActiveWindow(g.f.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(g.f.get()));
+  g.declencher("N7longlong1");
+  std::vector<std::string> demandes;
+  g.f->demander_fichier = [&](const DemandeFichier& d) {
+    demandes.push_back(d.titre.toStdString());
+    return QString();
+  };
+  g.f->demander_fichier_bmp = [&] {
+    demandes.push_back("bmp");
+    return QString();
+  };
+  g.f->preparer_impression = [&](QPrinter&) {
+    demandes.push_back("impression");
+    return false;
+  };
+  g.cliquer(32);
+  QTest::mouseClick(g.f->zone(), Qt::LeftButton, {}, PartieGui::centre(28));
+  bool pendant = false;
+  QTimer::singleShot(300, [&] {
+    pendant = g.f->moteur_actif();
+    for (const char* touches : {"Ctrl+N", "Ctrl+H", "Ctrl+S", "Ctrl+P", "Ctrl+O", "Ctrl+L", "Ctrl+I", "Ctrl+T",
+                                "Ctrl+F", "Ctrl+E", "F1", "F2", "Ctrl+F1", "Ctrl+F2", "F4"})
+      QTest::keySequence(g.f.get(), QKeySequence(touches));
+    g.f->pause();  // the computer plays its best move so far
+  });
+  EXPECT_TRUE(g.calme(ATTENTE_MAX_MS));
+  EXPECT_TRUE(pendant);
+  EXPECT_EQ(demi_coup, 2);
+  EXPECT_EQ(nb_demi_coups, 2);
+  EXPECT_TRUE(demandes.empty()) << demandes.front();
+  EXPECT_FALSE(g.f->Nouvelle_partie->isVisible());
+  EXPECT_EQ(saisie_position, 0);
+  EXPECT_EQ(ordinateur_noir, 1);
+  // After the move the items work again.
+  QTest::keySequence(g.f.get(), QKeySequence("Ctrl+O"));
+  g.calme();
+  EXPECT_EQ(demandes.size(), 1u);
+  // Between two computers "Fichier" stays open on the item that ends their
+  // game; the other items' shortcuts stay mute.
+  demandes.clear();
+  g.f->cocher("Ordinateurcontreordinateur1", true);
+  g.f->planifier_tour();
+  QTimer::singleShot(300, [&] {
+    pendant = g.f->moteur_actif();
+    for (const char* touches : {"Ctrl+S", "Ctrl+P", "Ctrl+O", "Ctrl+L", "Ctrl+I", "Ctrl+T", "Ctrl+F", "Ctrl+E"})
+      QTest::keySequence(g.f.get(), QKeySequence(touches));
+    QTest::keySequence(g.f.get(), QKeySequence("Ctrl+C"));
+    g.f->pause();
+  });
+  EXPECT_TRUE(g.calme(ATTENTE_MAX_MS));
+  EXPECT_TRUE(pendant);
+  EXPECT_FALSE(g.f->coche("Ordinateurcontreordinateur1"));
+  EXPECT_EQ(demi_coup, 3);
+  EXPECT_TRUE(demandes.empty()) << demandes.front();
+  EXPECT_EQ(saisie_position, 0);
+}
+
+// Computer against computer chosen while the engine thinks on the human's
+// time: from the first computer move on, the items of "Fichier" other than
+// the mode's own are off, shortcuts included.
+TEST(TourOrdinateur, LeModeEntreOrdinateursChoisiPendantLaReflexionAdverse) {
+  PartieGui g;
+  QApplication::setActiveWindow(g.f.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(g.f.get()));
+  g.declencher("N7longlong1");
+  std::vector<std::string> demandes;
+  g.f->demander_fichier = [&](const DemandeFichier& d) {
+    demandes.push_back(d.titre.toStdString());
+    return QString();
+  };
+  g.f->demander_fichier_bmp = [&] {
+    demandes.push_back("bmp");
+    return QString();
+  };
+  g.f->cocher("Rflexionsurtempsadverse1", true);
+  bool adverse = false, pendant = false;
+  std::vector<std::string> actifs;
+  QTimer::singleShot(300, [&] {
+    adverse = reflexion_adverse == 1;
+    QTest::keySequence(g.f.get(), QKeySequence("Ctrl+C"));
+    QTimer::singleShot(500, [&] {
+      pendant = g.f->moteur_actif() && ordinateur_joue == 1;
+      for (QAction* a : g.f->menu(Item::Fichier1)->actions())
+        if (a->isEnabled() && !a->isSeparator()) actifs.push_back(a->objectName().toStdString());
+      for (const char* touches : {"Ctrl+L", "Ctrl+I", "Ctrl+T", "Ctrl+F", "Ctrl+E"})
+        QTest::keySequence(g.f.get(), QKeySequence(touches));
+      g.f->cocher("Ordinateurcontreordinateur1", false);
+      g.f->cocher("Rflexionsurtempsadverse1", false);
+      g.f->pause();
+    });
+  });
+  g.f->planifier_tour();
+  EXPECT_TRUE(g.calme(ATTENTE_MAX_MS));
+  EXPECT_TRUE(adverse);
+  EXPECT_TRUE(pendant);
+  EXPECT_EQ(actifs, std::vector<std::string>{"Ordinateurcontreordinateur1"});
+  EXPECT_TRUE(demandes.empty()) << demandes.front();
+  EXPECT_EQ(saisie_position, 0);
+  EXPECT_EQ(demi_coup, 1);
 }
 
 TEST(Navigation, ReculerPendantLaRechercheAbandonneLeCoup) {

@@ -85,3 +85,30 @@ TEST(Tables, LaTailleRevientAvecLaDernierePartie) {
   g.declencher("N15Mo1");
   g.calme();
 }
+
+// The size change, which handles no events while it allocates, shows
+// "Patientez" while it works, and only then; so does the start of a game.
+TEST(Tables, PatientezPendantLeTravail) {
+  struct Compte : QObject {
+    int montre = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      montre += e->type() == QEvent::Show;
+      return false;
+    }
+  } compte;
+  taille_de_depart();
+  quitter_boucle = 0;
+  std::filesystem::remove(chemin_programme("last50.dam"));
+  auto f = std::make_unique<TForm1>();
+  f->show();
+  f->Patientez->installEventFilter(&compte);
+  QTest::mouseClick(f->findChild<QWidget*>("SpeedButton6"), Qt::LeftButton);
+  EXPECT_EQ(compte.montre, 1);
+  EXPECT_FALSE(f->Patientez->isVisible());
+  f->action("N3Mo1")->trigger();
+  EXPECT_EQ(compte.montre, 2);
+  EXPECT_FALSE(f->Patientez->isVisible());
+  EXPECT_EQ(f->Patientez->text().toStdString(), "Patientez");
+  f.reset();
+  taille_de_depart();
+}

@@ -377,15 +377,16 @@ void TForm1::ListBox4Click(int ligne) {
 }
 
 void TForm1::Button3Click() {
-  const QString nom =
-      choisir_fichier({true, u("Editer analyse"), QString::fromStdString(repertoire_programme), u("Texte (*.txt)"), "txt"});
+  const QString nom = choisir_fichier(
+      {true, Form4->BitBtn2->text(), QString::fromStdString(repertoire_programme), u(Message::filtre_analyse), "txt"});
   if (nom.isEmpty()) return;
   const QListWidget* liste = Form4->ListBox4;
   const int m = std::min(dernier_coup_analyse - demi_coup, liste->count());
   std::string contenu;
   for (int i = 0; i < m; ++i) contenu += utf8_vers_cp1252(liste->item(i)->text().toStdString()) + "\r\n";
   std::string erreur;
-  if (!ecrire_fichier(nom.toStdString(), contenu, erreur)) message("Erreur", "Impossible d'ouvrir ce fichier\n" + erreur);
+  if (!ecrire_fichier(nom.toStdString(), contenu, erreur))
+    avertir(Message::titre_erreur, Message::ouverture_impossible, QString::fromStdString(erreur));
 }
 
 // ---------------------------------------------------------------------------
@@ -401,19 +402,21 @@ void TForm1::Apprendreposition1Click() {
   annuler_saisie();
   placer_pions();
   compter_pions();
-  liste_partie_selectionner(demi_coup / 2 - (demi_coup % 2 == 0 ? 1 : 0));
+  const int n = demi_coup_liste(demi_coup);
+  liste_partie_selectionner(n / 2 - (n % 2 == 0 ? 1 : 0));
   if (!apprendre) return;
   // A session learns with no question, into its own lesson file.
   const QString nom = session_apprentissage
                           ? QString::fromStdString(chemin_programme("Parametres/session.dal"))
-                          : fichier_parametres(true, u("Apprendre"), u("parameters (*.dal *.DAL)"), "dal");
+                          : fichier_parametres(true, u(Message::apprendre), u(Message::filtre_lecons), "dal");
   if (nom.isEmpty()) return;
   preparer_lecon();  // the keys again: the dialog let other events run
   enregistrer_lecon(nom.toStdString(), scores_analyse[demi_coup]);
 }
 
 void TForm1::Chargerdesleons1Click() {
-  const QString nom = fichier_parametres(false, u("Charger des leçons"), u("parameters (*.dal *.DAL)"), "dal");
+  const QString nom =
+      fichier_parametres(false, action(Item::Chargerdesleons1)->text(), u(Message::filtre_lecons), "dal");
   if (!nom.isEmpty()) lire_lecons(nom.toStdString());
 }
 

@@ -45,7 +45,7 @@ void TForm1::Introduction() {
   moteur_pret = true;
   QString manquant;
   if (!dessin_.images_chargees() && !dessin_.charger_images(manquant))
-    message("Erreur", utf8_vers_cp1252("Impossible d'ouvrir ce fichier : " + manquant.toStdString()));
+    avertir(Message::titre_erreur, Message::ouverture_impossible, manquant);
   Panel10->show();
   theme3d = 0;  // no piece set is loaded yet
   verifier_themes();
@@ -70,8 +70,16 @@ void TForm1::Introduction() {
   afficher_pendules();
 }
 
+void TForm1::patienter(bool oui) {
+  Patientez->setVisible(oui);
+  if (!oui) return;
+  Patientez->raise();
+  Patientez->repaint();
+}
+
 void TForm1::demarrer(int theme) {
   if (boucle_lancee_) return;
+  patienter(true);
   Introduction();
   Intro->hide();
   menuBar()->show();
@@ -91,6 +99,7 @@ void TForm1::demarrer(int theme) {
   // A game file given on the command line (a ".dam" opened from the desktop)
   // replaces the last game.
   if (!fichier_demarrage_.isEmpty()) ouvrir_fichier_partie(std::exchange(fichier_demarrage_, QString()));
+  patienter(false);
   timer1_->start();
   boucle_lancee_ = true;
   clic_en_attente = 0;
@@ -237,7 +246,26 @@ void TForm1::terminer() {
 // ---------------------------------------------------------------------------
 // Messages from the core and the features.
 
-void TForm1::message(const std::string& titre, const std::string& texte) {
+void TForm1::avertir(Message titre, Message m, const QString& a, const QString& b) {
+  QString t = u(m);
+  if (t.contains("%2")) t = t.arg(a, b);
+  else if (t.contains("%1")) t = t.arg(a);
+  else if (!a.isEmpty()) t += "\n" + a;
+  message(utf8_vers_cp1252(texte(titre, langue)), utf8_vers_cp1252(t.toStdString()));
+}
+
+namespace {
+// The core writes its few messages in French, the design language; here they
+// take the interface language.
+std::string dans_la_langue(const std::string& francais) {
+  for (Message m : {Message::titre_erreur, Message::titre_attention, Message::ouverture_impossible})
+    if (francais == utf8_vers_cp1252(texte(m, 0))) return utf8_vers_cp1252(texte(m, langue));
+  return francais;
+}
+}  // namespace
+
+void TForm1::message(const std::string& titre_francais, const std::string& texte_francais) {
+  const std::string titre = dans_la_langue(titre_francais), texte = dans_la_langue(texte_francais);
   dernier_message = texte;
   // No modal box while the engine runs: it would start a second event loop
   // inside the search.

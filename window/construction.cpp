@@ -185,6 +185,11 @@ void TForm1::construire() {
   Nulrefus->setGeometry(110, 544, 160, 24);
   Nulrefus->sur_clic = [this] { apres_recherche([this] { ProposernulClick(); }, false); };
   Nulrefus->hide();
+  // Over the board while the engine's tables and the pictures load.
+  Patientez = new Panneau("Patientez", u("Patientez"), zone_);
+  Patientez->setFont(grand);
+  Patientez->setGeometry(150, 228, 220, 44);
+  Patientez->hide();
 
   construire_panneaux();
   construire_etude();
@@ -326,24 +331,35 @@ void TForm1::construire_panneaux() {
   Resultat_blanc->setGeometry(20, 78, 360, 22);
   BitBtn13 = bouton(fin_de_parties, "BitBtn13", "OK", QRect(150, 114, 100, 30), [this] { fin_de_parties->hide(); });
 
-  // "Autre": the custom time control.
+  // "Autre": the custom time control, its labels as wide as their longest text in any language.
   Panel9 = panneau("Panel9", QRect(120, 200, 280, 100));
   auto* trente = new QLabel(u("30 coups en : "), Panel9);
-  trente->setGeometry(14, 16, 100, 24);
+  trente->setObjectName("Trente_coups");
+  auto* minutes = new QLabel(u("minutes"), Panel9);
+  minutes->setObjectName("Minutes");
+  int large_trente = 0, large_minutes = 0;
+  for (int l = 0; l < NB_LANGUES; ++l) {
+    const QFontMetrics m = trente->fontMetrics();
+    large_trente = std::max(large_trente, m.horizontalAdvance(u(texte(Message::autre_coups, l))));
+    large_minutes = std::max(large_minutes, m.horizontalAdvance(u(texte(Message::autre_minutes, l))));
+  }
+  trente->setGeometry(14, 16, large_trente + 4, 24);
   Nbminutes = new QLineEdit("3", Panel9);
   Nbminutes->setObjectName("Nbminutes");
-  Nbminutes->setGeometry(116, 16, 60, 24);
+  Nbminutes->setGeometry(trente->geometry().right() + 2, 16, 60, 24);
   Nbminutes->setContextMenuPolicy(Qt::NoContextMenu);  // a context menu runs its own event loop
-  auto* minutes = new QLabel(u("minutes"), Panel9);
-  minutes->setGeometry(184, 16, 80, 24);
-  BitBtn24 = bouton(Panel9, "BitBtn24", "OK", QRect(30, 56, 100, 30), [this] { BitBtn24Click(); });
-  BitBtn25 = bouton(Panel9, "BitBtn25", "Annuler", QRect(150, 56, 100, 30), [this] { BitBtn25Click(); });
+  minutes->setGeometry(Nbminutes->geometry().right() + 8, 16, large_minutes + 4, 24);
+  Panel9->resize(std::max(280, minutes->geometry().right() + 14), 100);
+  const int gauche = (Panel9->width() - 220) / 2;
+  BitBtn24 = bouton(Panel9, "BitBtn24", "OK", QRect(gauche, 56, 100, 30), [this] { BitBtn24Click(); });
+  BitBtn25 = bouton(Panel9, "BitBtn25", "Annuler", QRect(gauche + 120, 56, 100, 30), [this] { BitBtn25Click(); });
 
   // About.
   Panel8 = panneau("Panel8", QRect(80, 140, 360, 210));
   auto* apropos = new QLabel(u("<h2>GRIVOLAT 3D</h2><p>Version 7.00</p><p>Jeu de dames international, "
                                "10 × 10.</p><p>Velunor : programme et interface Qt.</p>"),
                              Panel8);
+  apropos->setObjectName("Apropos_texte");
   apropos->setAlignment(Qt::AlignCenter);
   apropos->setGeometry(10, 10, 340, 140);
   BitBtn6 = bouton(Panel8, "BitBtn6", "OK", QRect(130, 164, 100, 30), [this] {

@@ -16,8 +16,6 @@
 
 namespace {
 
-const char* const FILTRE_DAM = "Fichiers Grivolat (*.dam *.DAM)";
-
 ReglagesPartie reglages_courants() {
   ReglagesPartie r;
   r.minutes_autre = minutes_autre;
@@ -51,7 +49,8 @@ QString TForm1::choisir_fichier(const DemandeFichier& d) {
 
 void TForm1::save() {
   apres_recherche([this] {
-    const QString nom = choisir_fichier({true, u("Sauver"), dossier_programme("Sauve"), u(FILTRE_DAM), "dam"});
+    const QString nom = choisir_fichier(
+        {true, action(Item::Sauver1)->text(), dossier_programme("Sauve"), u(Message::filtre_dam), "dam"});
     if (nom.isEmpty()) return;
     bool ok = false;
     const int m = Nbminutes->text().toInt(&ok);
@@ -62,7 +61,8 @@ void TForm1::save() {
 
 void TForm1::ouvre() {
   apres_recherche([this] {
-    const QString nom = choisir_fichier({false, u("Ouvrir"), dossier_programme("Sauve"), u(FILTRE_DAM), "dam"});
+    const QString nom = choisir_fichier(
+        {false, action(Item::Ouvrir1)->text(), dossier_programme("Sauve"), u(Message::filtre_dam), "dam"});
     if (!nom.isEmpty()) ouvrir_fichier_partie(nom);
   }, true);
 }
@@ -73,7 +73,7 @@ void TForm1::ouvrir_fichier_partie(const QString& nom) {
   ReglagesPartie r;
   std::string erreur;
   if (!lire_partie(nom.toStdString(), r, erreur)) {
-    message("Erreur", "Impossible d'ouvrir ce fichier");
+    avertir(Message::titre_erreur, Message::ouverture_impossible);
     return;
   }
   langue = langue_avant;
@@ -125,9 +125,9 @@ void TForm1::ecrire_fichier_partie(const std::string& nom) {
   bool tronque = false;
   if (!ecrire_partie(nom, reglages_courants(), erreur, &tronque)) {
     // The old file, if any, is still whole; the game stays in memory.
-    message("Erreur", utf8_vers_cp1252("La partie n'a pas pu être enregistrée : " + erreur));
+    avertir(Message::titre_erreur, Message::partie_non_enregistree, QString::fromStdString(erreur));
   } else if (tronque) {
-    message("Attention", utf8_vers_cp1252("Partie trop longue : seuls ses 252 premiers demi-coups sont dans le fichier."));
+    avertir(Message::titre_attention, Message::partie_trop_longue);
   }
 }
 

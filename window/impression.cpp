@@ -46,7 +46,7 @@ void TForm1::imprimer(const QString& document, const std::vector<std::string>& l
   if (!confirme) return;
   QPainter p;
   if (!p.begin(&imprimante)) {
-    message("Erreur", utf8_vers_cp1252("L'impression n'a pas pu commencer."));
+    avertir(Message::titre_erreur, Message::impression_impossible);
     return;
   }
   QFont police(u("DejaVu Sans Mono"));

@@ -16,15 +16,15 @@
   X(Match21) X(Effacerunjoueur1) X(Changerlesnoms1)                                                            \
   X(Niveau1) X(Dbutant1) X(Niveau01) X(Niveau02) X(Niveau03) X(Niveau04) X(Niveau05) X(Niveau06) X(Niveau07)   \
   X(Niveau081) X(XSpecial1) X(N150coupsen3mn1) X(N250coupsen5mn1) X(N350coupsen10mn1) X(N450coupsen30mn1)     \
-  X(N550coupsen1h1) X(N650coupsen2h1) X(N7longlong1) X(N8Autre1)                                               \
+  X(N550coupsen1h1) X(N650coupsen2h1) X(N50coupsen) X(N7longlong1) X(N8Autre1)                                 \
   X(Ouvertures1) X(Bibliothquesactives1)                                                                       \
   X(Changerlesparamtres1) X(Sauverlesparamtres1) X(Chargerdesparamtres1)                                       \
   X(Ouverturespourlesblancs1) X(Ouverturespourlesnoirs1) X(Changerbibliothqueouvertures1)                      \
   X(Analyse2) X(Dbuteruneanalyse1) X(Arrtercettephase1) X(Terminerlanalyse1)                                  \
   X(Apprentissage1) X(Lancerunesession1) X(Arrterlasession1) X(Chargerdesleons1)                              \
   X(Options1) X(Numroterlescase1) X(Pause1) X(Pause2) X(Horlogeszro1) X(Rflexionsurtempsadverse1)              \
-  X(Arretrflexionparclicsouris1) X(Indicationdesmouvements1) X(Dcomposerlesprises1) X(Sons1) X(Bipchaquecoup2) \
-  X(Commentaires1) X(Jeuenaveugle1)                                                                            \
+  X(Arretrflexionparclicsouris1) X(Indicationdesmouvements1) X(Dcomposerlesprises1) X(Bipchaquecoup1)          \
+  X(Bipchaquecoup2) X(Commentaires1) X(Jeuenaveugle1)                                                          \
   X(Tailledestablesdetransposition1) X(N0Mo1) X(N07Mo1) X(N15Mo1) X(N3Mo1) X(N5Mo1) X(N10Mo1) X(N15Mo2) X(N30Mo1) \
   X(Franais1) X(English1) X(Nederlands1) X(Portugues1) X(Espanol1) X(Italiano1)                               \
   X(Aide1) X(Guide1) X(Rgles1) X(Apropos1)

@@ -50,9 +50,24 @@ const struct {
   const char* nom;
   Message texte;
 } TEXTES_FENETRE[] = {{"Accepter_nul", Message::nul_accepter}, {"Annul_nul", Message::annuler},
-                      {"ExporterPDN1", Message::exporter_pdn},  {"Sons1", Message::sons},
-                      {"Probleme", Message::placez_pions},      {"Proposernul3d", Message::proposer_nul},
-                      {"Chargerdesleons1", Message::charger_lecons}};
+                      {"ExporterPDN1", Message::exporter_pdn},  {"Probleme", Message::placez_pions},
+                      {"Proposernul3d", Message::proposer_nul}, {"Chargerdesleons1", Message::charger_lecons},
+                      {"Trente_coups", Message::autre_coups},   {"Minutes", Message::autre_minutes},
+                      {"Choisir_partie", Message::choisir_partie}, {"ListeCancel", Message::annuler},
+                      {"Apropos_texte", Message::a_propos},     {"Abandon", Message::abandonner}};
+
+// The tips of the buttons, by objectName (the flat board's and the 3D view's).
+const struct {
+  const char* nom;
+  Message texte;
+} BULLES[] = {{"SpeedButton4", Message::bulle_debut},       {"SpeedButton4_3d", Message::bulle_debut},
+              {"SpeedButton1", Message::bulle_reculer},     {"SpeedButton1_3d", Message::bulle_reculer},
+              {"SpeedButton2", Message::bulle_avancer},     {"SpeedButton2_3d", Message::bulle_avancer},
+              {"SpeedButton5", Message::bulle_fin},         {"SpeedButton5_3d", Message::bulle_fin},
+              {"SpeedButton3", Message::bulle_inverser},    {"SpeedButton3_3d", Message::bulle_inverser},
+              {"SpeedButton10", Message::bulle_pion_blanc}, {"SpeedButton11", Message::bulle_dame_blanche},
+              {"SpeedButton12", Message::bulle_pion_noir},  {"SpeedButton13", Message::bulle_dame_noire},
+              {"SpeedButton14", Message::bulle_effacer}};
 
 }  // namespace
 
@@ -134,6 +149,8 @@ void TForm1::appliquer_legendes(int l) {
   }
   for (const auto& t : TEXTES_FENETRE)
     if (QObject* o = composant_legende(this, t.nom)) poser_legende(o, u(texte(t.texte, l)));
+  for (const auto& b : BULLES)
+    if (auto* w = qobject_cast<QWidget*>(composant_legende(this, b.nom))) w->setToolTip(u(texte(b.texte, l)));
 
   for (int p = 0; p < 3; ++p) {
     const int etat = etat_affiche(static_cast<PanneauDouble>(p), avant[p].toStdString());

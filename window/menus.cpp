@@ -134,6 +134,8 @@ void TForm1::construire_menus() {
     const int index = n.index;
     relier(ajouter_action(special, n.item, u(n.texte), {}, true), [this, index] { choisir_niveau(index); });
   }
+  // Both ask for the minutes of a control of the player's own; "Autre" carries its check mark.
+  relier(ajouter_action(special, Item::N50coupsen, u("50 coups en ...")), [this] { N8Autre1Click(); });
   relier(ajouter_action(special, Item::N8Autre1, u("Autre"), {}, true), [this] { N8Autre1Click(); });
 
   m = ajouter_menu(nullptr, Item::Ouvertures1, u("&Paramétrage"));
@@ -155,7 +157,8 @@ void TForm1::construire_menus() {
   ajouter_action(m, Item::Arretrflexionparclicsouris1, u("Arret réflexion par clic souris"), {}, true, true);
   ajouter_action(m, Item::Indicationdesmouvements1, u("Indication des mouvements"), {}, true, true);
   ajouter_action(m, Item::Dcomposerlesprises1, u("Décomposer les prises"), {}, true, true);
-  QMenu* sons = ajouter_menu(m, Item::Sons1, u("Sons"));
+  // The sounds' sub-menu keeps the name of the beep item it grew from.
+  QMenu* sons = ajouter_menu(m, Item::Bipchaquecoup1, u("Sons"));
   ajouter_action(sons, Item::Bipchaquecoup2, u("Bip à chaque coup"), {}, true, true);
   ajouter_action(sons, Item::Commentaires1, u("Autres"), {}, true, true);
   relier(ajouter_action(m, Item::Jeuenaveugle1, u("Jeu en aveugle"), {}, true), [this] { Jeuenaveugle1Click(); });
@@ -247,5 +250,6 @@ void TForm1::Best1Click() {
   for (int i = 0; i < ListBox2->count(); ++i) texte += utf8_vers_cp1252(ListBox2->item(i)->text().toStdString()) + "\r\n";
   // Written beside the old file and renamed when whole.
   std::string erreur;
-  if (!ecrire_fichier(chemin_programme("Bestmove.txt"), texte, erreur)) message("Erreur", "Impossible d'ouvrir ce fichier");
+  if (!ecrire_fichier(chemin_programme("Bestmove.txt"), texte, erreur))
+    avertir(Message::titre_erreur, Message::ouverture_impossible);
 }

@@ -1,4 +1,5 @@
 // Moving through the recorded game, the end of a game, draws and resignation.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -38,7 +39,7 @@ void TForm1::reprise() {
     if (demi_coup == 0) return;
     charger_entree(static_cast<uint8_t>(demi_coup - 1));
     trait = static_cast<uint8_t>(1 - trait);
-    liste_partie_selectionner(demi_coup / 2 - 1);
+    liste_partie_selectionner(demi_coup_liste(demi_coup) / 2 - 1);
     ordinateur_joue = 0;
   }, true);
 }
@@ -49,7 +50,7 @@ void TForm1::avancer() {
     etat_match = 0;
     charger_entree(static_cast<uint8_t>(demi_coup + 1));
     trait = static_cast<uint8_t>(1 - trait);
-    liste_partie_selectionner(demi_coup / 2 - 1);
+    liste_partie_selectionner(demi_coup_liste(demi_coup) / 2 - 1);
     ordinateur_joue = 0;
   }, true);
 }
@@ -72,14 +73,17 @@ void TForm1::Aller_fin() {
     etat_match = 0;
     charger_entree(static_cast<uint8_t>(nb_demi_coups));
     trait = trait_final;
-    liste_partie_selectionner(demi_coup / 2 - (demi_coup % 2 == 0 ? 1 : 0));
+    const int n = demi_coup_liste(demi_coup);
+    liste_partie_selectionner(n / 2 - (n % 2 == 0 ? 1 : 0));
     ordinateur_joue = 0;
   }, true);
 }
 
 void TForm1::revenir_n(int ligne) {
   if (ligne < 0) return;
-  const int n = demi_coup % 2 == 0 ? 2 * ligne : 2 * ligne + 1;
+  // Counted as the list counts; the empty white cell of a game black began is its start.
+  const int decalage = demi_coup_liste(0);
+  const int n = std::max(0, (demi_coup_liste(demi_coup) % 2 == 0 ? 2 * ligne : 2 * ligne + 1) - decalage);
   if (n > nb_demi_coups || n >= NB_ENTREES_PARTIE) return;
   charger_entree(static_cast<uint8_t>(n));
   ordinateur_joue = 0;
@@ -145,8 +149,11 @@ void TForm1::fin_de_partie(int type) {
   } else {
     etat_match = 5;
     const Cotes c = nouvelles_cotes(etat, cote_blanc, cote_noir);
-    Resultat_noir->setText(Nom_noir->text() + QString::asprintf(" passe de %4d à %4d", cote_noir, c.noir));
-    Resultat_blanc->setText(Nom_blanc->text() + QString::asprintf(" passe de %4d à %4d", cote_blanc, c.blanc));
+    const auto passe = [](int avant, int apres) {
+      return u(Message::cote_passe).arg(QString::asprintf("%4d", avant), QString::asprintf("%4d", apres));
+    };
+    Resultat_noir->setText(Nom_noir->text() + passe(cote_noir, c.noir));
+    Resultat_blanc->setText(Nom_blanc->text() + passe(cote_blanc, c.blanc));
     cote_blanc = c.blanc;
     cote_noir = c.noir;
     if (noter_match(table_joueurs, indice_blanc, c.blanc, indice_noir, c.noir)) sauver_table_joueurs();

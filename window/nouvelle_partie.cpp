@@ -142,7 +142,8 @@ void TForm1::Nouveau2Click() {
 
 void TForm1::charger_listes_joueurs() {
   std::string manquants;
-  if (!charger_joueurs(table_joueurs, manquants)) message("Erreur", "Impossible d'ouvrir ce fichier : " + manquants);
+  if (!charger_joueurs(table_joueurs, manquants))
+    avertir(Message::titre_erreur, Message::ouverture_impossible, depuis_cp1252(manquants));
   afficher_listes_joueurs();
 }
 
@@ -164,7 +165,7 @@ void TForm1::afficher_listes_joueurs() {
 void TForm1::sauver_table_joueurs() {
   std::string erreur;
   if (!sauver_joueurs(table_joueurs, erreur))
-    message("Erreur", std::string("Impossible d'ouvrir ce fichier : ") + FICHIER_JOUEURS + ", " + FICHIER_POINTS);
+    avertir(Message::titre_erreur, Message::ouverture_impossible, u(FICHIER_JOUEURS) + ", " + u(FICHIER_POINTS));
   afficher_listes_joueurs();
 }
 

@@ -9,12 +9,6 @@
 #include "engine/bibliotheque.h"
 #include "window/tform1.h"
 
-namespace {
-
-const char* const FILTRE_BIBLIOTHEQUE = "Fichiers d'ouvertures (*.ovv *.OVV)";
-
-}  // namespace
-
 TFormOuvertures::TFormOuvertures(int couleur_) : couleur(couleur_) {
   setObjectName(couleur == 0 ? "Form2" : "Form3");
   setWindowTitle(couleur == 0 ? "White" : "Black");
@@ -36,8 +30,9 @@ TFormOuvertures::TFormOuvertures(int couleur_) : couleur(couleur_) {
   const struct { QPushButton** b; const char* nom; const char* texte; QRect r; } boutons[] = {
       {&Valide_Ouverture, "Valide_Ouverture", "Ajouter", QRect(8, 334, 210, 30)},
       {&Effacer, "Effacer", "Effacer", QRect(226, 334, 210, 30)},
-      {&BitBtn1, "BitBtn1", "Enregistrer", QRect(8, 372, 210, 30)},
-      {&BitBtn2, "BitBtn2", "Annuler", QRect(226, 372, 210, 30)}};
+      {&BitBtn1, "BitBtn1", "Enregistrer", QRect(8, 372, 138, 30)},
+      {&BitBtn2, "BitBtn2", "Annuler", QRect(153, 372, 138, 30)},
+      {&BitBtn3, "BitBtn3", "Fermer", QRect(298, 372, 138, 30)}};
   for (const auto& b : boutons) {
     *b.b = new QPushButton(u(b.texte), Fiche_Ouvertures);
     (*b.b)->setObjectName(b.nom);
@@ -75,11 +70,14 @@ void TForm1::construire_ouvertures() {
     relier(e->BitBtn1, [this, e] { apres_recherche([this, e] { enregistrer_bibliotheque(e); }, false); });
     relier(e->BitBtn2, [this, e] {
       if (!charger_livre(e->fichier_actif(), e->livre()))
-        message("Erreur", "Impossible d'ouvrir ce fichier\n" + e->fichier_actif());
+        avertir(Message::titre_erreur, Message::ouverture_impossible, QString::fromStdString(e->fichier_actif()));
       e->montrer_livre();
       placer_pions();
       fermer_editeurs();
     });
+    // The edits stay in the book the engine plays from, until the editor is
+    // opened again; no file changes.
+    relier(e->BitBtn3, [this] { fermer_editeurs(); });
   }
   QMenu* m = menu(Item::Ouvertures1);
   relier(ajouter_action(m, Item::Ouverturespourlesblancs1, u("Ouvertures pour les blancs")),
@@ -100,7 +98,8 @@ void TForm1::ouvrir_editeur(TFormOuvertures* e) {
   Nouvelle_ouv();
   e->Fiche_Ouvertures->show();
   // The editor shows the active book as it is on disk.
-  if (!charger_livre(e->fichier_actif(), e->livre())) message("Erreur", "Impossible d'ouvrir ce fichier\n" + e->fichier_actif());
+  if (!charger_livre(e->fichier_actif(), e->livre()))
+    avertir(Message::titre_erreur, Message::ouverture_impossible, QString::fromStdString(e->fichier_actif()));
   e->montrer_livre();
   e->show();
   e->raise();
@@ -113,7 +112,7 @@ void TForm1::Valide_OuvertureClick(TFormOuvertures* e) {
   const std::string ligne = e->Nouvelle_Ouverture->text().toStdString();
   std::string erreur;
   if (!verifier_ligne_livre(ligne, erreur)) {
-    message("Erreur", "Ligne refus\xe9" "e : " + erreur);
+    avertir(Message::titre_erreur, Message::ligne_refusee, QString::fromStdString(erreur));
     return;
   }
   ajouter_ligne_livre(e->livre(), ligne);
@@ -122,14 +121,14 @@ void TForm1::Valide_OuvertureClick(TFormOuvertures* e) {
 
 void TForm1::enregistrer_bibliotheque(TFormOuvertures* e) {
   e->Fiche_Ouvertures->hide();
-  const QString nom = fichier_parametres(true, u("Enregistrer"), u(FILTRE_BIBLIOTHEQUE), "ovv");
+  const QString nom = fichier_parametres(true, e->BitBtn1->text(), u(Message::filtre_ouvertures), "ovv");
   if (!nom.isEmpty()) {
     std::vector<std::string> analyse;
     for (int i = 0; i < ListBox6->count(); ++i) analyse.push_back(utf8_vers_cp1252(ListBox6->item(i)->text().toStdString()));
     std::string erreur;
     if (!sauver_bibliotheque(nom_bibliotheque(nom.toStdString()), analyse, e->couleur, erreur) ||
         !sauver_livre_actif(e->couleur, erreur))
-      message("Erreur", "Impossible d'ouvrir ce fichier\n" + erreur);
+      avertir(Message::titre_erreur, Message::ouverture_impossible, QString::fromStdString(erreur));
   }
   fermer_editeurs();
 }
@@ -142,11 +141,12 @@ void TForm1::fermer_editeurs() {
 }
 
 void TForm1::Changerbibliothqueouvertures1Click() {
-  const QString nom = fichier_parametres(false, u("Changer bibliothèque ouvertures"), u(FILTRE_BIBLIOTHEQUE), "ovv");
+  const QString nom = fichier_parametres(false, action(Item::Changerbibliothqueouvertures1)->text(),
+                                         u(Message::filtre_ouvertures), "ovv");
   if (nom.isEmpty()) return;
   std::string erreur;
   if (!changer_bibliotheque(nom_bibliotheque(nom.toStdString()), erreur))
-    message("Erreur", "Impossible d'ouvrir ce fichier\n" + erreur);
+    avertir(Message::titre_erreur, Message::ouverture_impossible, QString::fromStdString(erreur));
   Form2->montrer_livre();
   Form3->montrer_livre();
 }

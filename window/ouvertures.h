@@ -21,5 +21,6 @@ class TFormOuvertures : public QWidget {
   QGroupBox* Fiche_Ouvertures = nullptr;
   QListWidget* Liste_Ouvertures = nullptr;
   QLineEdit* Nouvelle_Ouverture = nullptr;
-  QPushButton *Valide_Ouverture = nullptr, *Effacer = nullptr, *BitBtn1 = nullptr, *BitBtn2 = nullptr;
+  QPushButton *Valide_Ouverture = nullptr, *Effacer = nullptr, *BitBtn1 = nullptr, *BitBtn2 = nullptr,
+              *BitBtn3 = nullptr;
 };

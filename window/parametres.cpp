@@ -162,11 +162,11 @@ void TForm1::construire_parametres() {
   relier(ajouter_action(m, Item::Chargerdesparamtres1, u("Charger des paramètres")),
          [this] { apres_recherche([this] { Chargerdesparamtres1Click(); }, true); });
   demander_fichier_par = [this](bool sauver) {
-    QFileDialog d(this, sauver ? u("Sauver les paramètres") : u("Charger des paramètres"),
+    QFileDialog d(this, action(sauver ? Item::Sauverlesparamtres1 : Item::Chargerdesparamtres1)->text(),
                   QString::fromStdString(chemin_programme("Parametres")));
     d.setAcceptMode(sauver ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d.setFileMode(sauver ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    d.setNameFilter("parameters (*.par *.PAR)");
+    d.setNameFilter(u(Message::filtre_parametres));
     d.setDefaultSuffix("par");
     d.selectFile("*.par");
     return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();

@@ -20,16 +20,16 @@ FenetreTexte::FenetreTexte(QWidget* parent) : QDialog(parent), zone_(new QPlainT
   setObjectName("FenetreTexte");
   zone_->setReadOnly(true);
   zone_->setObjectName("TexteProbleme");
-  editeur_ = new QPushButton(u("Ouvrir dans l'éditeur de texte"), this);
+  editeur_ = new QPushButton(this);
   editeur_->setObjectName("OuvrirEditeur");
   connect(editeur_, &QPushButton::clicked, this, [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(chemin_)); });
-  auto* fermer = new QPushButton(u("Fermer"), this);
-  fermer->setObjectName("FermerTexte");
-  connect(fermer, &QPushButton::clicked, this, &QDialog::hide);
+  fermer_ = new QPushButton(this);
+  fermer_->setObjectName("FermerTexte");
+  connect(fermer_, &QPushButton::clicked, this, &QDialog::hide);
   auto* boutons = new QHBoxLayout;
   boutons->addWidget(editeur_);
   boutons->addStretch();
-  boutons->addWidget(fermer);
+  boutons->addWidget(fermer_);
   auto* v = new QVBoxLayout(this);
   v->addWidget(zone_);
   v->addLayout(boutons);
@@ -37,6 +37,9 @@ FenetreTexte::FenetreTexte(QWidget* parent) : QDialog(parent), zone_(new QPlainT
 }
 
 void FenetreTexte::montrer(const QString& chemin, const QString& texte) {
+  // The buttons speak the language of the moment the text is shown.
+  editeur_->setText(u(Message::editeur_texte));
+  fermer_->setText(u(Message::fermer));
   chemin_ = chemin;
   setWindowTitle(QFileInfo(chemin).fileName());
   zone_->setPlainText(texte);
@@ -61,8 +64,7 @@ void TForm1::montrer_texte(const std::string& fichier) {
   const QString chemin = QString::fromStdString(fichier);
   const QString texte = lire_fichier(fichier, contenu)
                             ? QString::fromStdString(cp1252_vers_utf8(contenu))
-                            : u("Ce problème n'a pas de texte : le fichier « ") + QFileInfo(chemin).fileName() +
-                                  u(" » est introuvable.");
+                            : u(Message::probleme_sans_texte).arg(QFileInfo(chemin).fileName());
   // One window, kept and reused: nothing is deleted while the engine may run.
   if (!fenetre_texte_) fenetre_texte_ = new FenetreTexte(this);
   fenetre_texte_->montrer(chemin, texte);
@@ -73,7 +75,7 @@ bool TForm1::charger_probleme(const std::string& fichier, bool premier) {
   ReglagesPartie r;
   std::string erreur;
   if (!lire_partie(fichier, r, erreur)) {
-    message("Erreur", "Impossible d'ouvrir ce fichier");
+    avertir(Message::titre_erreur, Message::ouverture_impossible);
     return false;
   }
   langue = langue_avant;
@@ -88,8 +90,8 @@ bool TForm1::charger_probleme(const std::string& fichier, bool premier) {
 void TForm1::Problmes1Click() {
   apres_recherche([this] {
     const std::string dossier = chemin_programme("Problemes");
-    const QString nom = choisir_fichier({false, u("Leçons, exercices et problèmes"), QString::fromStdString(dossier),
-                                         u("Fichiers Grivolat (*.dam *.DAM)"), "dam"});
+    const QString nom = choisir_fichier({false, action(Item::Problmes1)->text(), QString::fromStdString(dossier),
+                                         u(Message::filtre_dam), "dam"});
     if (!nom.isEmpty()) charger_probleme(nom.toStdString(), true);
   }, true);
 }

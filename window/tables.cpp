@@ -32,7 +32,9 @@ void TForm1::choisir_taille_table(int rang) {
   apres_recherche([this, rang] {
     taille_table = TAILLES_TABLE[rang].taille;
     decalage_table = TAILLES_TABLE[rang].decalage;
+    patienter(true);
     redimensionner_table();
+    patienter(false);
     // A size that cannot be had leaves the old one, and its mark.
     for (int k = 0; k < 8; ++k) cocher(ITEMS_TAILLES_TABLE[k], rang_taille(taille_table) == k);
   }, false);

@@ -41,6 +41,7 @@ void TForm1::construire_liste_textes() {
   Panel2->setAutoFillBackground(true);
   Panel2->setGeometry(80, 100, 360, 320);
   auto* titre = new QLabel(u("Choisissez une partie"), Panel2);
+  titre->setObjectName("Choisir_partie");
   titre->setGeometry(10, 8, 340, 20);
   ListBox16 = new QListWidget(Panel2);
   ListBox16->setObjectName("ListBox16");
@@ -52,47 +53,47 @@ void TForm1::construire_liste_textes() {
 
 void TForm1::Crerunfichiertexte1Click() {
   apres_recherche([this] {
-    const QString nom = choisir_fichier({true, u("Créer un fichier texte"), programme(),
-                                         u("Fichiers texte (*.txt);;Fichiers commentaires (*.damt)"), "txt"});
+    const QString nom = choisir_fichier(
+        {true, action(Item::Crerunfichiertexte1)->text(), programme(), u(Message::filtre_creer_texte), "txt"});
     if (nom.isEmpty()) return;
     const std::string texte = texte_partie(cp1252(Nom_blanc->text()), cp1252(Nom_noir->text()), resultat, demi_coup);
     std::string erreur;
     if (!ecrire_fichier(nom.toStdString(), texte, erreur))
-      message("Erreur", utf8_vers_cp1252("Le fichier n'a pas pu être créé : " + erreur));
+      avertir(Message::titre_erreur, Message::fichier_non_cree, QString::fromStdString(erreur));
   }, true);
 }
 
 void TForm1::ExporterPDN1Click() {
   apres_recherche([this] {
-    const QString nom = choisir_fichier({true, u("Exporter PDN"), programme(), u("Fichiers PDN (*.pdn)"), "pdn"});
+    const QString nom =
+        choisir_fichier({true, action(Item::ExporterPDN1)->text(), programme(), u(Message::filtre_pdn), "pdn"});
     if (nom.isEmpty()) return;
     JeuPdn jeu;
     std::string erreur;
     if (!jeu_depuis_partie(nom_blanc, nom_noir, resultat, jeu, erreur)) {
-      message("Erreur", utf8_vers_cp1252("La partie ne peut pas être écrite en PDN : " + erreur));
+      avertir(Message::titre_erreur, Message::pdn_impossible, QString::fromStdString(erreur));
       return;
     }
     jeu.etiquettes.emplace_back("Date", QDate::currentDate().toString("yyyy.MM.dd").toStdString());
     if (!ecrire_fichier(nom.toStdString(), ecrire_jeu_pdn(jeu), erreur))
-      message("Erreur", utf8_vers_cp1252("Le fichier n'a pas pu être créé : " + erreur));
+      avertir(Message::titre_erreur, Message::fichier_non_cree, QString::fromStdString(erreur));
   }, true);
 }
 
 void TForm1::Ouvrirunfichiertexte1Click() {
   apres_recherche([this] {
     const QString nom = choisir_fichier(
-        {false, u("Ouvrir un fichier texte"), programme(),
-         u("Fichiers texte (*.txt *.TXT);;Fichiers doc (*.doc *.DOC);;Fichiers PDN (*.pdn *.PDN);;Tous les fichiers (*)"), ""});
+        {false, action(Item::Ouvrirunfichiertexte1)->text(), programme(), u(Message::filtre_ouvrir_texte), ""});
     if (nom.isEmpty()) return;
     std::string contenu;
     if (!lire_fichier(nom.toStdString(), contenu)) {
-      message("Erreur", "Impossible d'ouvrir ce fichier");
+      avertir(Message::titre_erreur, Message::ouverture_impossible);
       return;
     }
     texte_lu_ = contenu;
     const std::vector<std::string> lignes = est_pdn(contenu) ? lignes_pdn(lire_pdn(contenu)) : lister_parties_texte(contenu);
     if (lignes.empty()) {
-      message("Erreur", utf8_vers_cp1252("Ce fichier ne contient aucune partie."));
+      avertir(Message::titre_erreur, Message::aucune_partie);
       return;
     }
     partie_choisie = 0;
@@ -131,10 +132,10 @@ void TForm1::importer_partie(int g) {
     const JeuPdn& jeu = jeux[static_cast<size_t>(g)];
     charger_jeu_pdn(jeu);
     if (jeu.demi_coup_fautif > 0) {
-      message("Attention", utf8_vers_cp1252("Le demi-coup " + std::to_string(jeu.demi_coup_fautif) + " (" + jeu.coup_fautif +
-                                            ") ne peut pas être joué : la partie est lue jusque-là."));
+      avertir(Message::titre_attention, Message::demi_coup_injouable, QString::number(jeu.demi_coup_fautif),
+              QString::fromStdString(jeu.coup_fautif));
     } else if (!jeu.erreur.empty()) {
-      message("Erreur", utf8_vers_cp1252("Cette partie n'a pas pu être lue : " + jeu.erreur));
+      avertir(Message::titre_erreur, Message::partie_illisible, QString::fromStdString(jeu.erreur));
     }
   } else {
     rejouer_partie_texte(lire_partie_texte(texte_lu_, g));

@@ -76,7 +76,7 @@ class FenetreTexte : public QDialog {
   QString chemin() const { return chemin_; }
  private:
   QPlainTextEdit* zone_;
-  QPushButton* editeur_ = nullptr;
+  QPushButton *editeur_ = nullptr, *fermer_ = nullptr;
   QString chemin_;
 };
 
@@ -151,12 +151,16 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void replacer_pendules() override;
   void afficher_orientation(const std::string& texte) override;
   void message(const std::string& titre, const std::string& texte) override;
+  // A message box in the interface language: %1 and %2 of the text take a and
+  // b; a text without them shows a on a line of its own.
+  void avertir(Message titre, Message texte, const QString& a = {}, const QString& b = {});
   void traiter_messages() override;
 
   // Start-up and main loop.
   void FormActivate();
   void Introduction();
   void demarrer(int theme);            // a board button of the introduction panel
+  void patienter(bool oui);            // "Patientez" over the window during a job that handles no events
   void tour_boucle();                  // one turn of the main loop
   void planifier_tour();               // runs a turn soon from the event loop
   bool moteur_actif() const { return en_recherche_ > 0 || dans_tour_ordinateur_; }
@@ -360,7 +364,7 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
          *Label30 = nullptr, *Label31 = nullptr, *qui_gagne = nullptr, *Resultat_noir = nullptr,
          *Resultat_blanc = nullptr, *Label13 = nullptr;
   Panneau *Couleurordi = nullptr, *Couleurjoue = nullptr, *Bas_Haut = nullptr, *Proposernul = nullptr,
-          *Nulrefus = nullptr, *Panel11 = nullptr, *Zut = nullptr, *Abandon = nullptr;
+          *Nulrefus = nullptr, *Panel11 = nullptr, *Zut = nullptr, *Abandon = nullptr, *Patientez = nullptr;
   QPushButton *Abandon1 = nullptr, *Abandon2 = nullptr, *BitBtn13 = nullptr, *BitBtn14 = nullptr,
               *Annul_nul = nullptr, *BitBtn24 = nullptr, *BitBtn25 = nullptr, *BitBtn6 = nullptr, *Joue = nullptr,
               *Button9 = nullptr, *BitBtn15 = nullptr, *Annule_nouveau = nullptr, *BitBtn17 = nullptr,

@@ -81,7 +81,11 @@ void TForm1::jouer_ordinateur() {
   ordinateur_joue = 1;
   // The menus that would change the game are locked while it thinks.
   for (Item item : ITEMS_VERROUILLES) activer(item, false);
-  if (!ordi_contre_ordi) activer(Item::Fichier1, false);
+  // Between two computers "Fichier" stays open on the item that ends their
+  // game, and on it alone: the mode may have been chosen while no item was
+  // turned off (during the thinking on the human's time).
+  if (ordi_contre_ordi) reduire_fichier(true);
+  else activer(Item::Fichier1, false);
   Probleme->setEnabled(false);
   Proposernul->setEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -164,7 +164,7 @@ bool TForm1::charger_jeu3d(int jeu) {
       const std::string chemin = chemin_programme(dossier + nom_image3d(code, jeu, s));
       QImage image = charger_bmp(chemin);
       if (image.isNull()) {
-        message("Erreur", utf8_vers_cp1252("Impossible d'ouvrir ce fichier : " + chemin));
+        avertir(Message::titre_erreur, Message::ouverture_impossible, QString::fromStdString(chemin));
         return false;
       }
       images3d_[code][s] = std::move(image);
@@ -185,14 +185,14 @@ bool TForm1::charger_fond(int theme) {
   const std::string chemin_fond = chemin_programme(nom_fond3d(theme));
   QImage fond = charger_bmp(chemin_fond);
   if (fond.isNull()) {
-    message("Erreur", utf8_vers_cp1252("Impossible d'ouvrir ce fichier : " + chemin_fond));
+    avertir(Message::titre_erreur, Message::ouverture_impossible, QString::fromStdString(chemin_fond));
     return false;
   }
   fond3d_ = std::move(fond);
   const std::string chemin = chemin_programme(nom_damier3d(theme));
   QImage damier = charger_bmp(chemin);
   if (damier.isNull()) {
-    message("Erreur", utf8_vers_cp1252("Impossible d'ouvrir ce fichier : " + chemin));
+    avertir(Message::titre_erreur, Message::ouverture_impossible, QString::fromStdString(chemin));
     return false;
   }
   QImage& picture = Image5->picture();
@@ -327,7 +327,8 @@ void TForm1::Editerlimagefichierbmp1Click() {
   if (demander_fichier_bmp) {
     chemin = demander_fichier_bmp();
   } else {
-    QFileDialog d(this, QString(), QString::fromStdString(repertoire_programme), u("Picture (*.bmp *.BMP)"));
+    QFileDialog d(this, action(Item::Editerlimagefichierbmp1)->text(), QString::fromStdString(repertoire_programme),
+                  u(Message::filtre_image));
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setDefaultSuffix("bmp");
     d.selectFile("*.bmp");
@@ -346,5 +347,5 @@ void TForm1::Editerlimagefichierbmp1Click() {
     }
   }
   if (!ecrire_bmp_fichier(chemin.toStdString(), image))
-    message("Erreur", utf8_vers_cp1252("Impossible d'écrire ce fichier : " + chemin.toStdString()));
+    avertir(Message::titre_erreur, Message::ecriture_impossible, chemin);
 }
