@@ -1,24 +1,25 @@
 #!/usr/bin/env python3
 """Prolongs lines of opening theory into book lines and checks their balance.
 
-    prolonger_livres.py CLI THEORY COLOUR BOOK [--length N] [--check]
+    prolonger_livres.py CLI THEORY COLOUR BOOK [--length N]
 
-CLI is velunor-cli; THEORY holds lines of theory in the usual notation
-(comments after "#" and blank lines are copied as they are; a line whose
-comment holds "[b]" or "[n]" goes to that colour's book only); COLOUR is "b"
-(the book for white) or "n" (the book for black); BOOK is written with each
-line as "THEORY | EXTENSION  # SCORE".
+CLI is velunor-cli; THEORY holds lines of theory in the usual notation (its
+heading, the comments before its first blank line, is skipped; other comments
+and blank lines are copied; a line whose comment holds "[b]" or "[n]" goes to
+that colour's book only); COLOUR is "b" (the book for white) or "n" (the book
+for black); BOOK is written with each line as "THEORY | EXTENSION  # SCORE".
 
 Each theory move is checked first: a move the engine finds costing its side
-more than 0.6 man (depth 6 before it against depth 5 after it) ends the
-theory there. A line shorter than N half-moves (23 for white, 24 for black), or one that
-ends with the other colour's move, is prolonged by the engine, books off: the
-book's colour plays its choice at depth 7, the other colour its choice at
-depth 6. The final position is then searched at depth 8 and the score for the
-book's colour, in men, is written after the line; a line whose colour is worse
-than 0.3 man is left out and named on standard error. Run it by hand when the
-theory changes; the build only replays the lines (gen_livres). --check only
-replays the lines of the theory and names the illegal ones.
+more than 0.6 man (depth 6 before it against depth 5 after it) ends the theory
+there. A line shorter than N half-moves (23 for white, 24 for black), or one
+that ends with the other colour's move, is then prolonged by the engine, books
+off: the book's colour plays its choice at depth 7, the other colour its
+choice at depth 6. The final position is searched at depth 8 and the score for
+the book's colour, in men, is written after the line. When that colour is
+worse than 0.3 man the line is prolonged again with its colour at depth 9, and
+left out, named on standard error, if it is still worse. An illegal line is
+named and left out too. Run it by hand when the theory changes; the build only
+replays the lines (gen_livres).
 """
 import subprocess
 import sys
@@ -47,18 +48,6 @@ class Moteur:
                 raise RuntimeError(ligne.strip())
             if ligne.startswith(debut):
                 return ligne.strip()
-
-    def erreur_ligne(self, coups):
-        """The hub's complaint about the moves, or None when they are legal."""
-        self.envoyer('pos moves="%s"' % " ".join(coups))
-        self.envoyer("ping")
-        erreur = None
-        while True:
-            ligne = self.p.stdout.readline().strip()
-            if ligne.startswith("error"):
-                erreur = ligne
-            elif ligne == "pong" or not ligne:
-                return erreur
 
     def chercher(self, coups, profondeur):
         """The engine's move (from, to, capture) and its score for the side to
@@ -156,9 +145,6 @@ def prolonger(moteur, coups, camp, longueur, profondeurs):
 def main():
     args = sys.argv[1:]
     longueur = None
-    legalite = "--check" in args
-    if legalite:
-        args.remove("--check")
     if "--length" in args:
         i = args.index("--length")
         longueur = int(args[i + 1])
@@ -177,14 +163,6 @@ def main():
         for numero, brut, coups in lignes_theorie(f, couleur):
             if coups is None:
                 out.write(brut)
-                continue
-            if legalite:
-                erreur = moteur.erreur_ligne(coups)
-                if erreur:
-                    ecartees += 1
-                    print("%d: illegal: %s" % (numero, erreur), file=sys.stderr)
-                else:
-                    gardees += 1
                 continue
             try:
                 bons = verifier_theorie(moteur, coups)
