@@ -103,7 +103,7 @@ namespace {
 // least 6 half-moves long; each library holds at least 30 lines per colour.
 // The active books hold at least 150 lines each, of 20 half-moves or more,
 // each ending with a move of the book's own colour, over the main first moves
-// (white's 35-30 among them).
+// (white's 35-30 and 34-30 among them).
 TEST(LivresLivres, ChaqueLigneSeRejoueDepuisLeDepart) {
   const struct {
     const char* nom;
@@ -132,6 +132,7 @@ TEST(LivresLivres, ChaqueLigneSeRejoueDepuisLeDepart) {
     }
     if (l.parite == 1) {
       EXPECT_TRUE(premiers.count({35, 30})) << "white opens 35-30 too";
+      EXPECT_TRUE(premiers.count({34, 30})) << "white opens 34-30 too";
     }
   }
   for (const char* ovv : {"/Parametres/Classique.ovv", "/Parametres/Tranchant.ovv"})

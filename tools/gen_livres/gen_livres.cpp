@@ -3,7 +3,9 @@
 // line is legal from the start position.
 //   gen_livres SOURCE BOOK
 // A source line holds half-moves in the usual notation (32-28, 28x19, move
-// numbers such as "1." allowed); "#" starts a comment.
+// numbers such as "1." allowed); a "|" between two half-moves marks where the
+// opening theory ends and the engine's continuation begins; "#" starts a
+// comment.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
     std::string mot;
     bool bonne = true;
     while (bonne && mots >> mot) {
-      if (mot.back() == '.') continue;
+      if (mot.back() == '.' || mot == "|") continue;
       int de = 0, vers = 0;
       if (!lire_coup(mot, de, vers)) {
         std::fprintf(stderr, "%s:%d: \"%s\" is not a move\n", argv[1], numero, mot.c_str());
