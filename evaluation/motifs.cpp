@@ -68,9 +68,13 @@ int paire(const Vue& v) {
 
 // Two men (a and the man behind it towards -s columns) against two black men
 // on the diagonal ahead, written for 21/26 against 17/12 (s = +1) and read
-// with the columns reversed for the other diagonal (s = -1).
-template <int a, int s>
+// with the columns reversed for the other diagonal (s = -1). The front man
+// gives itself, a takes the two black men and a third beyond them. Without
+// cent the taker ends two rows or more short of the crowning row, where the
+// black back men hold it: the shot wins a man, it does not decide.
+template <int a, int s, bool cent = true>
 int contre_diagonale(const Vue& v) {
+  constexpr int decisif = cent ? 100 : 10;
   auto q = [](int dr, int dc) { return Q(a, dr, s * dc); };
   if (!(v.W(q(0, 0) | q(1, -1)) && v.B(q(-1, 1) | q(-2, 2)))) return 0;
   // Support: no man in the way of the return capture is left hanging.
@@ -80,10 +84,10 @@ int contre_diagonale(const Vue& v) {
     // (a) through 23, (b) through 22 (squares of the 21/26 instance).
     if (v.W(q(0, 4)) && v.O(q(-1, 3)) &&
         (v.X(q(-2, 4) | q(0, 2)) || v.nonB(q(-2, 4) | q(0, 2))))
-      return S ? 100 : 0;
+      return S ? decisif : 0;
     if (v.W(q(0, 2)) && v.O(q(0, 4) | q(-1, 3))) {
       if (v.B(q(-2, 4)) && !(v.W(q(1, 1) | q(2, 0)) && (!v.W(q(1, 3)) || v.W(q(2, 4))))) return 0;
-      return S ? 100 : 0;
+      return S ? decisif : 0;
     }
     return -1;
   };
@@ -183,9 +187,9 @@ template <int s, bool trois, bool lateral, bool cent, int... A>
 int instances_paire(const Vue& v) {
   return (paire<A, s, trois, lateral, cent>(v) + ...);
 }
-template <int s, int... A>
+template <int s, bool cent, int... A>
 int instances_diagonale(const Vue& v) {
-  return (contre_diagonale<A, s>(v) + ...);
+  return (contre_diagonale<A, s, cent>(v) + ...);
 }
 template <int s, int... A>
 int instances_echange(const Vue& v) {
@@ -202,8 +206,11 @@ int catalogue_blanc(const Vue& v) {
   // The edge pairs: only 35 taking from 30 runs on to the crowning row.
   a += paire<30, -1, false, false>(v);
   a += instances_paire<-1, false, false, false, 42, 43, 44, 40>(v);
-  a += instances_diagonale<1, 21, 31, 22, 32, 23, 33, 27, 28>(v);
-  a += instances_diagonale<-1, 23, 33, 24, 34, 28, 38, 29, 30>(v);
+  a += instances_diagonale<1, true, 21, 31, 22, 32, 23, 33, 27, 28>(v);
+  // On this diagonal the takers from 33, 34 and 38 stop on the third and
+  // fourth rows.
+  a += instances_diagonale<-1, true, 23, 24, 28, 29, 30>(v);
+  a += instances_diagonale<-1, false, 33, 34, 38>(v);
   a += instances_echange<1, 41, 42, 37, 38, 43, 44, 39, 40, 45, 36>(v);
   a += echange_long<43, -1>(v);
   a += tir_bord<25, 1>(v) + tir_bord<35, 1>(v) + tir_bord<26, -1>(v);
@@ -239,6 +246,7 @@ int projeter(int a) {
 }  // namespace
 
 int motifs_projection(int a) { return projeter(a); }
+int motifs_catalogue_blanc(const Vue& v) { return catalogue_blanc(v); }
 int motifs_supplement_noir(const Vue& tournee) { return supplement_noir(tournee); }
 
 int evaluer_motifs_vue(const Vue& v, const Vue& tournee, bool blanc_trait) {

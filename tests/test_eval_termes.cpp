@@ -1,6 +1,7 @@
 // The static evaluation and its terms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -284,6 +285,61 @@ TEST(Motifs, HommesContreDiagonaleGagnentUnPion) {
   }
 }
 
+// A shot of the catalogue replayed with the move generator, white to move:
+// white's raw count, the line (every black move in it the only legal one),
+// and at its end the men won and whether white crowned, black to move and
+// nothing to take.
+struct CoupRejoue {
+  const char* fen;
+  int unites;
+  const char* ligne;
+  int gain;
+  bool dame;
+};
+
+int ecart_pieces() {
+  int e = 0;
+  for (int s = 1; s <= 50; ++s) e += Damier[s] == PION_BLANC || Damier[s] == DAME_BLANCHE ? 1 : Damier[s] == VIDE ? 0 : -1;
+  return e;
+}
+
+void rejouer(const CoupRejoue& c) {
+  SCOPED_TRACE(std::string(c.fen) + " " + c.ligne);
+  poser(c.fen);
+  EXPECT_EQ(motifs_catalogue_blanc(vue_damier()), c.unites);
+  const int avant = ecart_pieces();
+  preparer_listes();
+  fixer_camp_racine(0);
+  int camp = 0, de = 0, vers = 0, lu = 0;
+  char sep = 0;
+  for (const char* p = c.ligne; std::sscanf(p, "%d%c%d%n", &de, &sep, &vers, &lu) == 3; p += lu, camp = 1 - camp) {
+    etage = 1;
+    if (camp == 1) {
+      ASSERT_EQ(generer_coups(1), 1) << "black's " << de << sep << vers << " is forced";
+    }
+    ASSERT_GE(jouer_vers(camp, de, vers), sep == 'x' ? 1 : 0) << de << sep << vers;
+  }
+  ASSERT_EQ(camp, 1) << "the line ends with white's move";
+  EXPECT_EQ(ecart_pieces() - avant, c.gain);
+  EXPECT_EQ(std::count(Damier + 1, Damier + 51, DAME_BLANCHE) > 0, c.dame);
+  etage = 1;
+  const int n = generer_coups(1);
+  EXPECT_TRUE(n == 0 || liste(1)[0].nb_prises == 0) << "black takes back";
+}
+
+// Men against the other diagonal: from the fifth row the taker crowns; from
+// 33, 34 and 38 it stops two rows or more short, a man up with the black
+// back men in its way (a man won, not a decisive shot).
+TEST(Motifs, AutreDiagonaleRejouee) {
+  const CoupRejoue cas[] = {
+      {"W:W21,23,29,46:B3,7,12,18", 100, "21-17 12x21 23x1", 1, true},
+      {"W:W31,33,39,44:B1,2,17,22,28", 10, "31-27 22x31 33x11", 1, false},
+      {"W:W32,34,40,50:B2,3,18,23,29", 10, "32-28 23x32 34x12", 1, false},
+      {"W:W36,38,43,49:B3,4,21,27,32", 10, "36-31 27x36 38x16", 1, false},
+  };
+  for (const CoupRejoue& c : cas) rejouer(c);
+}
+
 // The white shot catalogue beside the table it follows: per shape, the cases
 // of the code (the value sites of one instance times the instances written)
 // and the units the table lists. The table is a guide to how finely each
@@ -301,7 +357,7 @@ TEST(Motifs, CatalogueParForme) {
       {"three men, right-leaning diagonal", {17, 34, 17}, {17, 116, 94}},
       {"edge pairs", {1, 14, 5}, {1, 41, 25}},
       {"men against a diagonal of black men", {40, 8, 8}, {40, 40, 26}},
-      {"the same on the other diagonal", {40, 8, 8}, {28, 31, 52}},
+      {"the same on the other diagonal", {28, 20, 8}, {28, 31, 52}},
       {"long exchange shapes", {0, 11, 11}, {0, 24, 18}},
       {"edge shots", {2, 2, 4}, {13, 17, 6}},
       {"others", {0, 15, 10}, {-1, -1, -1}},
