@@ -18,6 +18,10 @@ namespace {
 // The square dr rows and dc columns away from a, 0 off the board.
 constexpr int R(int a, int dr, int dc) { return case_en(rangee_case(a) + dr, colonne_case(a) + dc); }
 constexpr uint64_t Q(int a, int dr, int dc) { return uint64_t{1} << R(a, dr, dc); }
+// That square is on the board, on black's back row (white crowns there) or
+// on the row in front of it.
+constexpr bool couronne(int a, int dr, int dc) { return R(a, dr, dc) != 0 && rangee_case(R(a, dr, dc)) == 0; }
+constexpr bool avant_couronne(int a, int dr, int dc) { return R(a, dr, dc) != 0 && rangee_case(R(a, dr, dc)) == 1; }
 
 // Shot on 11 and 16 against 2.
 int coup_11_16(const Vue& v) {
@@ -42,7 +46,9 @@ int coup_11_16(const Vue& v) {
 // man next to a may have an empty square behind it. With lateral, only the
 // sideways continuation from c counts (men near the edge). Without cent,
 // three men taken count as material won, not as a decisive combination: the
-// taker ends in its own half, far from the crowning row.
+// taker ends in its own half, far from the crowning row. Near black's back
+// row the shot crowns: two for one ending on the back row, or one for one
+// that leaves b on c in front of the square d left.
 template <int a, int s, bool trois, bool lateral, bool cent = true>
 int paire(const Vue& v) {
   constexpr uint64_t hommes = Q(a, 0, 0) | Q(a, 1, -s) | (trois ? Q(a, 2, -2 * s) : 0);
@@ -56,12 +62,16 @@ int paire(const Vue& v) {
   if ((v.W(Q(a, 1, s)) && v.O(Q(a, 2, 2 * s))) || (v.W(Q(a, -1, -s)) && v.O(Q(a, -2, -2 * s)))) return 0;
   if (lateral) return v.B(cote) && v.O(derriere_cote) ? 10 : 0;
   if (v.B(e) && v.O(f)) {
+    if constexpr (couronne(a, -3, -s)) return 100;
     // Two for one; a third black man beyond f makes it three.
     constexpr uint64_t g1 = Q(a, -4, -2 * s), g2 = Q(a, -5, -3 * s), h1 = Q(a, -4, 0), h2 = Q(a, -5, s);
     if ((v.B(g1) && v.O(g2)) || (v.B(h1) && v.O(h2))) return cent ? 100 : 10;
     return 10;
   }
   if (v.B(cote) && v.O(derriere_cote)) return 10;
+  // One for one, and the man on c crowns next move on the square d left: the
+  // black men that could take it there were ruled out above.
+  if constexpr (avant_couronne(a, -1, s)) return 100;
   // One for one, but the taker stands on c in front of a black man.
   return v.B(Q(a, -3, 3 * s)) ? 1 : 0;
 }
@@ -135,8 +145,7 @@ int tir_bord(const Vue& v) {
   if (!(v.W(q(0, 0) | q(0, 2)) && v.B(q(-1, 1) | q(-2, 2)) && v.O(q(-1, 3) | q(0, 4)))) return 0;
   if (v.B(q(-2, 4))) return 0;  // 13x24 would take instead
   if (v.O(q(-2, 0))) return 0;    // 24x15 is a capture at once, no shot
-  constexpr bool couronne = rangee_case(R(a, -4, 0)) == 0;
-  if ((v.B(q(-3, 3)) && v.O(q(-4, 4))) || (v.B(q(-3, 1)) && v.O(q(-4, 0)))) return couronne ? 100 : 10;
+  if ((v.B(q(-3, 3)) && v.O(q(-4, 4))) || (v.B(q(-3, 1)) && v.O(q(-4, 0)))) return couronne(a, -4, 0) ? 100 : 10;
   return 1;
 }
 

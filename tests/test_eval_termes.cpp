@@ -340,9 +340,21 @@ TEST(Motifs, AutreDiagonaleRejouee) {
   for (const CoupRejoue& c : cas) rejouer(c);
 }
 
+// The pair shot near black's back row: from the fourth row b takes two and
+// crowns (here counted as a pair and as three men); from the third row the
+// exchange leaves b on the second row in front of the square the black taker
+// left, and it crowns next move.
+TEST(Motifs, PaireCouronneRejouee) {
+  const CoupRejoue cas[] = {
+      {"W:W18,19,22,27:B5,8,9", 200, "18-13 9x18 22x2", 1, true},
+      {"W:W12,18,23:B1,26", 100, "12-7 1x12 18x7 26-31 7-1", 0, true},
+  };
+  for (const CoupRejoue& c : cas) rejouer(c);
+}
+
 // The white shot catalogue beside the table it follows: per shape, the cases
-// of the code (the value sites of one instance times the instances written)
-// and the units the table lists. The table is a guide to how finely each
+// of the code (the value sites that can be reached on the board, summed over
+// the instances written) and the units the table lists. The table is a guide to how finely each
 // shape is split, not a figure to reach; every case is a replayed shot.
 TEST(Motifs, CatalogueParForme) {
   struct Forme {
@@ -351,13 +363,13 @@ TEST(Motifs, CatalogueParForme) {
   };
   const Forme formes[] = {
       {"shot on 11, 16 against 2", {0, 3, 1}, {0, 3, 2}},
-      {"two men on a diagonal, down-left", {11, 22, 11}, {38, 102, 93}},
-      {"same near the right edge", {0, 2, 0}, {0, 12, 9}},
-      {"three men, left-leaning diagonal", {9, 18, 9}, {25, 57, 50}},
-      {"three men, right-leaning diagonal", {17, 34, 17}, {17, 116, 94}},
+      {"two men on a diagonal, down-left", {9, 18, 8}, {38, 102, 93}},
+      {"same near the right edge", {0, 1, 0}, {0, 12, 9}},
+      {"three men, left-leaning diagonal", {9, 15, 9}, {25, 57, 50}},
+      {"three men, right-leaning diagonal", {14, 27, 12}, {17, 116, 94}},
       {"edge pairs", {1, 14, 5}, {1, 41, 25}},
-      {"men against a diagonal of black men", {40, 8, 8}, {40, 40, 26}},
-      {"the same on the other diagonal", {28, 20, 8}, {28, 31, 52}},
+      {"men against a diagonal of black men", {40, 5, 8}, {40, 40, 26}},
+      {"the same on the other diagonal", {28, 16, 8}, {28, 31, 52}},
       {"long exchange shapes", {0, 11, 11}, {0, 24, 18}},
       {"edge shots", {2, 2, 4}, {13, 17, 6}},
       {"others", {0, 15, 10}, {-1, -1, -1}},
