@@ -44,9 +44,10 @@ int coup_11_16(const Vue& v) {
 // diagonal (the shape of three), and the shot then counts in both shapes
 // where both list the anchor: the third man makes it safer. No other white
 // man next to a may have an empty square behind it. With lateral, only the
-// sideways continuation from c counts (men near the edge). Without cent,
-// three men taken count as material won, not as a decisive combination: the
-// taker ends in its own half, far from the crowning row. Near black's back
+// sideways continuation from c counts (men near the edge). A man won counts
+// 10, two men 20. Without cent, three men taken forwards count as material
+// won, not as a decisive combination: the taker ends in its own half, far
+// from the crowning row. Near black's back
 // row the shot crowns: two for one ending on the back row, or one for one
 // that leaves b on c in front of the square d left.
 template <int a, int s, bool trois, bool lateral, bool cent = true>
@@ -63,12 +64,18 @@ int paire(const Vue& v) {
   if (lateral) return v.B(cote) && v.O(derriere_cote) ? 10 : 0;
   if (v.B(e) && v.O(f)) {
     if constexpr (couronne(a, -3, -s)) return 100;
-    // Two for one; a third black man beyond f makes it three.
+    // Two for one; a third black man beyond f makes it three, forwards
+    // towards the crowning row or back towards white's side (two men won).
     constexpr uint64_t g1 = Q(a, -4, -2 * s), g2 = Q(a, -5, -3 * s), h1 = Q(a, -4, 0), h2 = Q(a, -5, s);
-    if ((v.B(g1) && v.O(g2)) || (v.B(h1) && v.O(h2))) return cent ? 100 : 10;
-    return 10;
+    if ((v.B(g1) && v.O(g2)) || (v.B(h1) && v.O(h2))) return cent ? 100 : 20;
+    return v.B(Q(a, -2, -2 * s)) && v.O(Q(a, -1, -3 * s)) ? 20 : 10;
   }
-  if (v.B(cote) && v.O(derriere_cote)) return 10;
+  if (v.B(cote) && v.O(derriere_cote)) {
+    // Two for one sideways; a third black man beyond makes it three.
+    constexpr uint64_t m1 = Q(a, 0, 4 * s), m2 = Q(a, -1, 5 * s), n1 = Q(a, 2, 2 * s), n2 = Q(a, 3, s);
+    constexpr uint64_t p1 = Q(a, 2, 4 * s), p2 = Q(a, 3, 5 * s);
+    return (v.B(m1) && v.O(m2)) || (v.B(n1) && v.O(n2)) || (v.B(p1) && v.O(p2)) ? 20 : 10;
+  }
   // One for one, and the man on c crowns next move on the square d left: the
   // black men that could take it there were ruled out above.
   if constexpr (avant_couronne(a, -1, s)) return 100;

@@ -219,7 +219,7 @@ TEST(Motifs, CoupDuBordVerifieParLeGenerateur) {
 
 // The edge pairs: 35 taking back from 30 runs over 20 and 10 to crown on 4
 // (decisive); 45 taking back from 40 takes three men as well but ends on 14
-// (material won). Checked with the move generator.
+// (two men won). Checked with the move generator.
 TEST(Motifs, PairesDuBordVerifieesParLeGenerateur) {
   struct Cas {
     const char* fen;
@@ -227,7 +227,7 @@ TEST(Motifs, PairesDuBordVerifieesParLeGenerateur) {
   };
   const Cas cas[] = {
       {"W:W29,30,35,48:B1,10,19,20", 30, 19, 35, 4, 24, 100},
-      {"W:W39,40,45,48:B3,20,29,30", 40, 29, 45, 14, 34, 10},
+      {"W:W39,40,45,48:B3,20,29,30", 40, 29, 45, 14, 34, 20},
   };
   for (const Cas& c : cas) {
     poser(c.fen);
@@ -352,9 +352,21 @@ TEST(Motifs, PaireCouronneRejouee) {
   for (const CoupRejoue& c : cas) rejouer(c);
 }
 
+// The pair shot taking three without crowning, two men won: on from the
+// landing square back towards white's side (32x23x12x21), or sideways and on
+// (32x23x34x25). Counted as a pair and as three men.
+TEST(Motifs, PaireTroisPionsRejouee) {
+  const CoupRejoue cas[] = {
+      {"W:W28,29,32,37:B5,17,18,19", 40, "28-23 19x28 32x21", 2, false},
+      {"W:W28,32,37:B12,18,19,29,30", 40, "28-23 19x28 32x25", 2, false},
+  };
+  for (const CoupRejoue& c : cas) rejouer(c);
+}
+
 // The white shot catalogue beside the table it follows: per shape, the cases
 // of the code (the value sites that can be reached on the board, summed over
-// the instances written) and the units the table lists. The table is a guide to how finely each
+// the instances written; a case of two men won, 20, counts among the +10)
+// and the units the table lists. The table is a guide to how finely each
 // shape is split, not a figure to reach; every case is a replayed shot.
 TEST(Motifs, CatalogueParForme) {
   struct Forme {
@@ -363,11 +375,11 @@ TEST(Motifs, CatalogueParForme) {
   };
   const Forme formes[] = {
       {"shot on 11, 16 against 2", {0, 3, 1}, {0, 3, 2}},
-      {"two men on a diagonal, down-left", {9, 18, 8}, {38, 102, 93}},
+      {"two men on a diagonal, down-left", {9, 35, 8}, {38, 102, 93}},
       {"same near the right edge", {0, 1, 0}, {0, 12, 9}},
-      {"three men, left-leaning diagonal", {9, 15, 9}, {25, 57, 50}},
-      {"three men, right-leaning diagonal", {14, 27, 12}, {17, 116, 94}},
-      {"edge pairs", {1, 14, 5}, {1, 41, 25}},
+      {"three men, left-leaning diagonal", {9, 27, 9}, {25, 57, 50}},
+      {"three men, right-leaning diagonal", {14, 51, 12}, {17, 116, 94}},
+      {"edge pairs", {1, 20, 5}, {1, 41, 25}},
       {"men against a diagonal of black men", {40, 5, 8}, {40, 40, 26}},
       {"the same on the other diagonal", {28, 16, 8}, {28, 31, 52}},
       {"long exchange shapes", {0, 11, 11}, {0, 24, 18}},
