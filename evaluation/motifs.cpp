@@ -38,29 +38,34 @@ int coup_11_16(const Vue& v) {
 // A pair on a diagonal: a in front, b behind it (down-left for s = +1,
 // down-right for s = -1). The front man steps to c, the black man on d must
 // take it and lands on a, and b takes back through a to c, going on when a
-// black man stands beyond. The square behind b must be white or off the
-// board: empty, the black taker would go on through b; black, that man
-// would take b instead. With trois that square is a third man of the
-// diagonal (the shape of three), and the shot then counts in both shapes
-// where both list the anchor: the third man makes it safer. No other white
-// man next to a may have an empty square behind it. With lateral, only the
-// sideways continuation from c counts (men near the edge). A man won counts
-// 10, two men 20. Without cent, three men taken forwards count as material
-// won, not as a decisive combination: the taker ends in its own half, far
-// from the crowning row. Near black's back
-// row the shot crowns: two for one ending on the back row, or one for one
-// that leaves b on c in front of the square d left.
+// black man stands beyond. With d free of black men, the front man can step
+// aside to c2 instead, taken from d2 onto a all the same. The square behind
+// b must be white or off the board: empty, the black taker would go on
+// through b; black, that man would take b instead. With trois that square is
+// a third man of the diagonal (the shape of three), and the shot then counts
+// in both shapes where both list the anchor: the third man makes it safer.
+// No other white man next to a may have an empty square behind it. With
+// lateral, only the sideways continuation from c counts (men near the edge).
+// A man won counts 10, two men 20. Without cent, three men taken forwards
+// count as material won, not as a decisive combination: the taker ends in its
+// own half, far from the crowning row. Near black's back row the shot crowns:
+// two for one ending on the back row, or one for one that leaves b on c in
+// front of an empty crowning square.
 template <int a, int s, bool trois, bool lateral, bool cent = true>
 int paire(const Vue& v) {
   constexpr uint64_t hommes = Q(a, 0, 0) | Q(a, 1, -s) | (trois ? Q(a, 2, -2 * s) : 0);
   constexpr uint64_t c = Q(a, -1, s), d = Q(a, -2, 2 * s), e = Q(a, -2, 0), f = Q(a, -3, -s);
   constexpr uint64_t cote = Q(a, 0, 2 * s), derriere_cote = Q(a, 1, 3 * s);
-  if (!(v.W(hommes) && v.O(c) && v.B(d))) return 0;
-  // Another black capture of the man on c would spoil the shot.
-  if ((v.B(e) && v.O(cote)) || (v.B(cote) && v.O(e))) return 0;
+  constexpr uint64_t c2 = Q(a, -1, -s), d2 = Q(a, -2, -2 * s), cote2 = Q(a, 0, -2 * s);
+  if (!(v.W(hommes) && v.O(c))) return 0;
+  // Another black capture of the man given would spoil the shot; stepping
+  // aside, the man left on c must also be safe when b stops there.
+  const bool c_pris = (v.B(e) && v.O(cote)) || (v.B(cote) && v.O(e));
+  const bool par_d = v.B(d);
+  if (par_d ? c_pris : !(v.O(c2) && v.B(d2)) || (v.B(e) && v.O(cote2)) || (v.B(cote2) && v.O(e))) return 0;
   // The black taker must stop on a, and b must be safe.
   if (v.O(Q(a, 2, -2 * s)) || v.B(Q(a, 2, -2 * s))) return 0;
-  if ((v.W(Q(a, 1, s)) && v.O(Q(a, 2, 2 * s))) || (v.W(Q(a, -1, -s)) && v.O(Q(a, -2, -2 * s)))) return 0;
+  if ((v.W(Q(a, 1, s)) && v.O(Q(a, 2, 2 * s))) || (v.W(c2) && v.O(d2))) return 0;
   if (lateral) return v.B(cote) && v.O(derriere_cote) ? 10 : 0;
   if (v.B(e) && v.O(f)) {
     if constexpr (couronne(a, -3, -s)) return 100;
@@ -68,7 +73,7 @@ int paire(const Vue& v) {
     // towards the crowning row or back towards white's side (two men won).
     constexpr uint64_t g1 = Q(a, -4, -2 * s), g2 = Q(a, -5, -3 * s), h1 = Q(a, -4, 0), h2 = Q(a, -5, s);
     if ((v.B(g1) && v.O(g2)) || (v.B(h1) && v.O(h2))) return cent ? 100 : 20;
-    return v.B(Q(a, -2, -2 * s)) && v.O(Q(a, -1, -3 * s)) ? 20 : 10;
+    return par_d && v.B(d2) && v.O(Q(a, -1, -3 * s)) ? 20 : 10;
   }
   if (v.B(cote) && v.O(derriere_cote)) {
     // Two for one sideways; a third black man beyond makes it three.
@@ -76,9 +81,10 @@ int paire(const Vue& v) {
     constexpr uint64_t p1 = Q(a, 2, 4 * s), p2 = Q(a, 3, 5 * s);
     return (v.B(m1) && v.O(m2)) || (v.B(n1) && v.O(n2)) || (v.B(p1) && v.O(p2)) ? 20 : 10;
   }
-  // One for one, and the man on c crowns next move on the square d left: the
-  // black men that could take it there were ruled out above.
-  if constexpr (avant_couronne(a, -1, s)) return 100;
+  if (c_pris) return 0;
+  // One for one, and the man on c crowns next move on an empty back-row
+  // square: the black men that could take it there were ruled out above.
+  if constexpr (avant_couronne(a, -1, s)) return par_d || v.O(d) || v.O(e) ? 100 : 0;
   // One for one, but the taker stands on c in front of a black man.
   return v.B(Q(a, -3, 3 * s)) ? 1 : 0;
 }

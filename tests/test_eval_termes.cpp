@@ -363,6 +363,17 @@ TEST(Motifs, PaireTroisPionsRejouee) {
   for (const CoupRejoue& c : cas) rejouer(c);
 }
 
+// The pair shot with the front man stepping aside, black on 17 taking it
+// onto 28 (28-22 17x28 32x12, two for one; counted as a pair and as three
+// men), and the same near black's back row, where b crowns next move.
+TEST(Motifs, PaireDeCoteRejouee) {
+  const CoupRejoue cas[] = {
+      {"W:W27,28,32,37:B5,17,18", 20, "28-22 17x28 32x12", 1, false},
+      {"W:W12,18,23:B3,26", 100, "12-8 3x12 18x7 26-31 7-1", 0, true},
+  };
+  for (const CoupRejoue& c : cas) rejouer(c);
+}
+
 // The white shot catalogue beside the table it follows: per shape, the cases
 // of the code (the value sites that can be reached on the board, summed over
 // the instances written; a case of two men won, 20, counts among the +10)
@@ -375,11 +386,11 @@ TEST(Motifs, CatalogueParForme) {
   };
   const Forme formes[] = {
       {"shot on 11, 16 against 2", {0, 3, 1}, {0, 3, 2}},
-      {"two men on a diagonal, down-left", {9, 35, 8}, {38, 102, 93}},
-      {"same near the right edge", {0, 1, 0}, {0, 12, 9}},
-      {"three men, left-leaning diagonal", {9, 27, 9}, {25, 57, 50}},
-      {"three men, right-leaning diagonal", {14, 51, 12}, {17, 116, 94}},
-      {"edge pairs", {1, 20, 5}, {1, 41, 25}},
+      {"two men on a diagonal, down-left", {18, 60, 16}, {38, 102, 93}},
+      {"same near the right edge", {0, 2, 0}, {0, 12, 9}},
+      {"three men, left-leaning diagonal", {18, 50, 18}, {25, 57, 50}},
+      {"three men, right-leaning diagonal", {28, 92, 24}, {17, 116, 94}},
+      {"edge pairs", {1, 31, 8}, {1, 41, 25}},
       {"men against a diagonal of black men", {40, 5, 8}, {40, 40, 26}},
       {"the same on the other diagonal", {28, 16, 8}, {28, 31, 52}},
       {"long exchange shapes", {0, 11, 11}, {0, 24, 18}},
@@ -513,6 +524,71 @@ TEST(Evaluer, Bornes) {
       }
     }
   }
+}
+
+// White's material (a king counts three men) after the best play of both
+// sides for the plies left, captures played out to the end since they are
+// compulsory; the side that cannot move has lost.
+int materiel_blanc() {
+  int m = 0;
+  for (int s = 1; s <= 50; ++s) {
+    const uint8_t c = Damier[s];
+    m += c == PION_BLANC ? 1 : c == DAME_BLANCHE ? 3 : c == PION_NOIR ? -1 : c == DAME_NOIRE ? -3 : 0;
+  }
+  return m;
+}
+int materiel_apres(int camp, int reste, int p) {
+  etage = static_cast<int8_t>(p);
+  const int n = generer_coups(camp);
+  if (n == 0) return camp == 0 ? -50 : 50;
+  if (reste <= 0 && liste(p)[0].nb_prises == 0) return materiel_blanc();
+  EtatNoeud e;
+  sauver_noeud(e);
+  int meilleur = camp == 0 ? -100 : 100;
+  for (int i = 0; i < n; ++i) {
+    etage = static_cast<int8_t>(p);
+    jouer_coup(i);
+    const int x = materiel_apres(1 - camp, reste - 1, p + 1);
+    restaurer_noeud(e);
+    meilleur = camp == 0 ? std::max(meilleur, x) : std::min(meilleur, x);
+  }
+  return meilleur;
+}
+
+// The catalogue checked on positions of random games without kings, white to
+// move with nothing to take: a search of four plies and the captures after
+// them finds material won nearly always where the catalogue claims a
+// decisive shot (100 or more), and far more often where it claims a shot (10
+// to 99) than where it claims nothing.
+TEST(Motifs, TirsConfirmesParUneRecherche) {
+  int vus[3] = {}, confirmes[3] = {};  // claims of 0, of 10 to 99, of 100 or more
+  std::mt19937 alea(5);
+  for (int k = 0; k < 3000; ++k) {
+    poser("W:W31-50:B1-20");
+    int camp = 0;
+    if (!jouer_au_hasard(alea, 20 + static_cast<int>(alea() % 50), camp)) continue;
+    Position p = position_courante();
+    if (camp == 1) p = tournee(p);
+    poser_position(p);
+    if (nb_par_code[DAME_BLANCHE] + nb_par_code[DAME_NOIRE] > 0) continue;
+    preparer_listes();
+    fixer_camp_racine(0);
+    etage = 1;
+    if (generer_coups(0) == 0 || liste(1)[0].nb_prises > 0) continue;
+    const int a = motifs_catalogue_blanc(vue_damier());
+    const int classe = a >= 100 ? 2 : a >= 10 ? 1 : a == 0 ? 0 : -1;
+    if (classe < 0) continue;
+    const int avant = materiel_blanc();
+    ++vus[classe];
+    confirmes[classe] += materiel_apres(0, 4, 1) > avant;
+  }
+  std::printf("claims     positions  material won\n");
+  const char* noms[3] = {"none", "10 to 99", "100 or more"};
+  for (int c = 0; c < 3; ++c)
+    std::printf("%-11s %8d  %8d (%d%%)\n", noms[c], vus[c], confirmes[c], vus[c] ? 100 * confirmes[c] / vus[c] : 0);
+  ASSERT_GE(vus[2], 5);
+  EXPECT_GE(10 * confirmes[2], 8 * vus[2]) << "decisive shots that win nothing";
+  EXPECT_GE(confirmes[1] * vus[0], 2 * confirmes[0] * vus[1]) << "shots that win no more often than no shot";
 }
 
 TEST(Evaluer, RotationEchangeLesCouleurs) {
