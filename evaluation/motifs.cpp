@@ -169,27 +169,28 @@ int autres(const Vue& v) {
   if (v.W(M(17, 22, 28)) && v.O(M(11, 2)) && v.B(7)) a += v.O(M(12, 6)) ? 10 : 1;
   // 17/21 with 8 and 12 empty.
   if (v.W(M(17, 21)) && v.O(M(8, 12)) && v.B(7)) a += v.B(13) ? 10 : 1;
-  // 22/27 with 13 and 18 empty.
-  if (v.W(M(22, 27)) && v.O(M(13, 18)) && v.B(12)) a += v.B(9) ? 10 : 1;
-  // 27/31 with 22 and 18 empty.
-  if (v.W(M(27, 31)) && v.O(M(22, 18)) && v.B(17)) a += v.B(13) ? 10 : 1;
+  // 22/27 with 13 and 18 empty, 27/31 with 22 and 18 empty: minor chances
+  // only, with or without a black man behind (9, 13), no material is won.
+  if (v.W(M(22, 27)) && v.O(M(13, 18)) && v.B(12)) a += 1;
+  if (v.W(M(27, 31)) && v.O(M(22, 18)) && v.B(17)) a += 1;
   // 21/26 with 17 and 12 empty.
   if (v.W(M(21, 26)) && v.O(M(17, 12)) && v.B(16)) a += v.B(8) ? 10 : 1;
   // 19/23 with 13 and 18 empty.
   if (v.W(M(19, 23)) && v.O(M(13, 18)) && v.B(9)) a += v.B(12) ? 10 : 1;
   // 20/24 with 14 empty.
   if (v.W(M(20, 24)) && v.O(14) && v.B(9)) a += v.B(15) && v.O(3) ? 10 : 1;
-  // 30/34 with 24 empty.
-  if (v.W(M(30, 34)) && v.O(24) && v.B(19)) a += v.B(25) && v.O(13) ? 10 : 1;
+  // 30/34 with 24 empty: a minor chance, 25 black or not.
+  if (v.W(M(30, 34)) && v.O(24) && v.B(19)) a += 1;
   // Without a fixed anchor.
   // A man on the second row with its promotion squares free: a king next move.
   if (v.unW(M(6, 7, 8, 9, 10)) && v.O(M(1, 2, 3, 4, 5))) a += 10;
   // Black's back row left empty with a white man two rows from it.
   if (v.O(M(1, 2, 3, 4, 5)) && v.unW(M(11, 12, 13, 14, 15))) a += 1;
-  // The black left edge men cut off: 6, 16 black with 11 empty and a white man on 21.
-  if (v.B(M(6, 16)) && v.O(11) && v.W(21)) a += 10;
-  // The black right edge men cut off likewise.
-  if (v.B(M(15, 25)) && v.O(20) && v.W(30)) a += 10;
+  // The black left edge men cut off: 6, 16 black with 11 empty and a white
+  // man on 21; the right edge men likewise. A minor chance: nothing is won
+  // at once.
+  if (v.B(M(6, 16)) && v.O(11) && v.W(21)) a += 1;
+  if (v.B(M(15, 25)) && v.O(20) && v.W(30)) a += 1;
   // A man on the third row with the two rows ahead free of black men.
   if (v.unW(M(11, 12, 13, 14, 15)) && v.O(M(6, 7, 8, 9, 10)) && v.nonB(M(1, 2, 3, 4, 5))) a += 10;
   // Black men on 22 and 23 open to a capture from 27, 28 and 29 with nothing

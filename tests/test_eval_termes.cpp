@@ -395,7 +395,7 @@ TEST(Motifs, CatalogueParForme) {
       {"the same on the other diagonal", {28, 16, 8}, {28, 31, 52}},
       {"long exchange shapes", {0, 11, 11}, {0, 24, 18}},
       {"edge shots", {2, 2, 4}, {13, 17, 6}},
-      {"others", {0, 15, 10}, {-1, -1, -1}},
+      {"others", {0, 10, 12}, {-1, -1, -1}},
   };
   int total[3] = {};
   std::printf("%-38s %18s   %s\n", "shape", "cases +100/+10/+1", "table");
@@ -589,6 +589,22 @@ TEST(Motifs, TirsConfirmesParUneRecherche) {
   ASSERT_GE(vus[2], 5);
   EXPECT_GE(10 * confirmes[2], 8 * vus[2]) << "decisive shots that win nothing";
   EXPECT_GE(confirmes[1] * vus[0], 2 * confirmes[0] * vus[1]) << "shots that win no more often than no shot";
+}
+
+// Statements that a search shows to win nothing on their own, counted as
+// minor chances: 22/27 against 12 and 9, 27/31 against 17 and 13, 30/34
+// against 19 and 25, the black edge men cut off on 6/16 and 15/25.
+TEST(Motifs, ChancesMineuresSansGain) {
+  const char* fens[] = {"W:W22,27,46:B5,9,12", "W:W27,31,46:B5,13,17", "W:W30,34,46:B1,19,25",
+                        "W:W21,46:B5,6,16", "W:W30,46:B1,15,25"};
+  for (const char* fen : fens) {
+    poser(fen);
+    EXPECT_EQ(motifs_catalogue_blanc(vue_damier()), 1) << fen;
+    preparer_listes();
+    fixer_camp_racine(0);
+    const int avant = materiel_blanc();
+    EXPECT_LE(materiel_apres(0, 6, 1), avant) << fen;
+  }
 }
 
 TEST(Evaluer, RotationEchangeLesCouleurs) {
