@@ -57,7 +57,7 @@ int paire(const Vue& v) {
   constexpr uint64_t c = Q(a, -1, s), d = Q(a, -2, 2 * s), e = Q(a, -2, 0), f = Q(a, -3, -s);
   constexpr uint64_t cote = Q(a, 0, 2 * s), derriere_cote = Q(a, 1, 3 * s);
   constexpr uint64_t c2 = Q(a, -1, -s), d2 = Q(a, -2, -2 * s), cote2 = Q(a, 0, -2 * s);
-  if (!(v.W(hommes) && v.O(c))) return 0;
+  if (!(v.W(hommes) && v.O(c) && v.unB(d | d2))) return 0;
   // Another black capture of the man given would spoil the shot; stepping
   // aside, the man left on c must also be safe when b stops there.
   const bool c_pris = (v.B(e) && v.O(cote)) || (v.B(cote) && v.O(e));
