@@ -158,8 +158,16 @@ int tir_bord(const Vue& v) {
   if (!(v.W(q(0, 0) | q(0, 2)) && v.B(q(-1, 1) | q(-2, 2)) && v.O(q(-1, 3) | q(0, 4)))) return 0;
   if (v.B(q(-2, 4))) return 0;  // 13x24 would take instead
   if (v.O(q(-2, 0))) return 0;    // 24x15 is a capture at once, no shot
-  if ((v.B(q(-3, 3)) && v.O(q(-4, 4))) || (v.B(q(-3, 1)) && v.O(q(-4, 0)))) return couronne(a, -4, 0) ? 100 : 10;
-  return 1;
+  auto saut = [&](uint64_t x, uint64_t y) { return v.B(x) && v.O(y); };
+  const bool l1 = saut(q(-3, 3), q(-4, 4)), l2 = saut(q(-3, 1), q(-4, 0));
+  if (!(l1 || l2)) return 1;
+  if constexpr (couronne(a, -4, 0)) return 100;
+  // A third black man beyond: onto the back row it decides (35 over 30, 19
+  // and 9 to 4); back towards white's side it is two men won.
+  if ((l1 && (saut(q(-5, 3), q(-6, 2)) || saut(q(-5, 5), q(-6, 6)))) ||
+      (l2 && (saut(q(-5, -1), q(-6, -2)) || saut(q(-5, 1), q(-6, 2)))))
+    return couronne(a, -6, 0) ? 100 : 20;
+  return (l1 && saut(q(-3, 5), q(-2, 6))) || (l2 && saut(q(-3, -1), q(-2, -2))) ? 20 : 10;
 }
 
 // Statements on single groups of squares.

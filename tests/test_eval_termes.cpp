@@ -374,6 +374,16 @@ TEST(Motifs, PaireDeCoteRejouee) {
   for (const CoupRejoue& c : cas) rejouer(c);
 }
 
+// The edge shot from 35 going on over a third black man: forwards onto the
+// back row (35x4), or back towards white's side (35x22, two men won).
+TEST(Motifs, TirDuBordTroisPionsRejoue) {
+  const CoupRejoue cas[] = {
+      {"W:W25,34,35:B1,9,19,24,30", 100, "34-29 24x33 35x4", 2, true},
+      {"W:W25,34,35:B1,18,19,24,30", 20, "34-29 24x33 35x22", 2, false},
+  };
+  for (const CoupRejoue& c : cas) rejouer(c);
+}
+
 // The white shot catalogue beside the table it follows: per shape, the cases
 // of the code (the value sites that can be reached on the board, summed over
 // the instances written; a case of two men won, 20, counts among the +10)
@@ -394,7 +404,7 @@ TEST(Motifs, CatalogueParForme) {
       {"men against a diagonal of black men", {40, 5, 8}, {40, 40, 26}},
       {"the same on the other diagonal", {28, 16, 8}, {28, 31, 52}},
       {"long exchange shapes", {0, 11, 11}, {0, 24, 18}},
-      {"edge shots", {2, 2, 4}, {13, 17, 6}},
+      {"edge shots", {3, 4, 4}, {13, 17, 6}},
       {"others", {0, 10, 12}, {-1, -1, -1}},
   };
   int total[3] = {};
