@@ -142,7 +142,11 @@ int echange_long(const Vue& v) {
   if (!(v.W(q(0, 0) | q(1, -1) | q(-2, 4)) && v.B(q(-1, 1) | q(-2, 2) | q(-3, 1)) &&
         v.O(q(-4, 0) | q(-4, 4) | q(-3, 3))))
     return 0;
-  // The taker lands on (-4, 0): safe unless a black man can take it there.
+  // A third black man beyond (-4, 0) is taken as well: two men won.
+  if ((v.B(q(-5, -1)) && v.O(q(-6, -2))) || (v.B(q(-5, 1)) && v.O(q(-6, 2))) ||
+      (v.B(q(-3, -1)) && v.O(q(-2, -2))))
+    return 20;
+  // The taker stops on (-4, 0): safe unless a black man can take it there.
   if (v.nonB(q(-5, 1) | q(-5, -1))) return 10;
   return 1;
 }
@@ -242,8 +246,10 @@ int catalogue_blanc(const Vue& v) {
   // fourth rows.
   a += instances_diagonale<-1, true, 23, 24, 28, 29, 30>(v);
   a += instances_diagonale<-1, false, 33, 34, 38>(v);
-  a += instances_echange<1, 41, 42, 37, 38, 43, 44, 39, 40, 45, 36>(v);
-  a += echange_long<43, -1>(v);
+  // The long exchange with the rear man down-left (41/46, 42/47, 37/41,
+  // 38/42, 43/48) and down-right (43/49, 44/50, 39/44, 40/45).
+  a += instances_echange<1, 41, 42, 37, 38, 43>(v);
+  a += instances_echange<-1, 43, 44, 39, 40>(v);
   a += tir_bord<25, 1>(v) + tir_bord<35, 1>(v) + tir_bord<26, -1>(v);
   // 20/25 against 9 with 14 empty: 20-14 9x20 25x14, and on over 10 to the
   // crowning square 5 (19 held, or 10 would take towards it instead).

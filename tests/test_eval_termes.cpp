@@ -403,7 +403,7 @@ TEST(Motifs, CatalogueParForme) {
       {"edge pairs", {1, 31, 8}, {1, 41, 25}},
       {"men against a diagonal of black men", {40, 5, 8}, {40, 40, 26}},
       {"the same on the other diagonal", {28, 16, 8}, {28, 31, 52}},
-      {"long exchange shapes", {0, 11, 11}, {0, 24, 18}},
+      {"long exchange shapes", {0, 18, 9}, {0, 24, 18}},
       {"edge shots", {3, 4, 4}, {13, 17, 6}},
       {"others", {0, 10, 12}, {-1, -1, -1}},
   };
@@ -416,6 +416,17 @@ TEST(Motifs, CatalogueParForme) {
     for (int k = 0; k < 3; ++k) total[k] += f.code[k];
   }
   std::printf("%-38s %6d / %3d / %3d   162 / 443 / 375\n", "total", total[0], total[1], total[2]);
+}
+
+// The long exchange going on over a third black man (41x12): two men won,
+// where the man on 17 would otherwise have taken the taker back.
+TEST(Motifs, EchangeLongTroisPionsRejoue) {
+  rejouer({"W:W33,41,46:B5,17,27,32,37", 20, "33-28 32x23 41x12", 2, false});
+}
+
+// The long exchange with the rear man down-right, 44/50: 32-28 33x22 44x24.
+TEST(Motifs, EchangeLongAutreDiagonaleRejoue) {
+  rejouer({"W:W32,44,50:B1,29,33,39", 10, "32-28 33x22 44x24", 1, false});
 }
 
 // The long exchange on 41/46: 33-28 forces 32x23, and 41 takes 37 and 27.
