@@ -285,6 +285,37 @@ TEST(Motifs, HommesContreDiagonaleGagnentUnPion) {
   }
 }
 
+// White's pieces less black's, a king counting dame men.
+int materiel_blanc(int dame = 3) {
+  int m = 0;
+  for (int s = 1; s <= 50; ++s) {
+    const uint8_t c = Damier[s];
+    m += c == PION_BLANC ? 1 : c == DAME_BLANCHE ? dame : c == PION_NOIR ? -1 : c == DAME_NOIRE ? -dame : 0;
+  }
+  return m;
+}
+
+// White's material after the best play of both sides for the plies left,
+// captures played out to the end since they are compulsory; the side that
+// cannot move has lost.
+int materiel_apres(int camp, int reste, int p) {
+  etage = static_cast<int8_t>(p);
+  const int n = generer_coups(camp);
+  if (n == 0) return camp == 0 ? -50 : 50;
+  if (reste <= 0 && liste(p)[0].nb_prises == 0) return materiel_blanc();
+  EtatNoeud e;
+  sauver_noeud(e);
+  int meilleur = camp == 0 ? -100 : 100;
+  for (int i = 0; i < n; ++i) {
+    etage = static_cast<int8_t>(p);
+    jouer_coup(i);
+    const int x = materiel_apres(1 - camp, reste - 1, p + 1);
+    restaurer_noeud(e);
+    meilleur = camp == 0 ? std::max(meilleur, x) : std::min(meilleur, x);
+  }
+  return meilleur;
+}
+
 // A shot of the catalogue replayed with the move generator, white to move:
 // white's raw count, the line (every black move in it the only legal one),
 // and at its end the men won and whether white crowned, black to move and
@@ -297,17 +328,11 @@ struct CoupRejoue {
   bool dame;
 };
 
-int ecart_pieces() {
-  int e = 0;
-  for (int s = 1; s <= 50; ++s) e += Damier[s] == PION_BLANC || Damier[s] == DAME_BLANCHE ? 1 : Damier[s] == VIDE ? 0 : -1;
-  return e;
-}
-
 void rejouer(const CoupRejoue& c) {
   SCOPED_TRACE(std::string(c.fen) + " " + c.ligne);
   poser(c.fen);
   EXPECT_EQ(motifs_catalogue_blanc(vue_damier()), c.unites);
-  const int avant = ecart_pieces();
+  const int avant = materiel_blanc(1);
   preparer_listes();
   fixer_camp_racine(0);
   int camp = 0, de = 0, vers = 0, lu = 0;
@@ -320,16 +345,17 @@ void rejouer(const CoupRejoue& c) {
     ASSERT_GE(jouer_vers(camp, de, vers), sep == 'x' ? 1 : 0) << de << sep << vers;
   }
   ASSERT_EQ(camp, 1) << "the line ends with white's move";
-  EXPECT_EQ(ecart_pieces() - avant, c.gain);
+  EXPECT_EQ(materiel_blanc(1) - avant, c.gain);
   EXPECT_EQ(std::count(Damier + 1, Damier + 51, DAME_BLANCHE) > 0, c.dame);
   etage = 1;
   const int n = generer_coups(1);
   EXPECT_TRUE(n == 0 || liste(1)[0].nb_prises == 0) << "black takes back";
 }
 
-// Men against the other diagonal: from the fifth row the taker crowns; from
-// 33, 34 and 38 it stops two rows or more short, a man up with the black
-// back men in its way (a man won, not a decisive shot).
+// Men against the other diagonal: from the fifth row the taker crowns, from
+// the sixth it stops one step short; from 33, 34 and 38 it stops two rows or
+// more short, a man up with the black back men in its way (a man won, not a
+// decisive shot).
 TEST(Motifs, AutreDiagonaleRejouee) {
   const CoupRejoue cas[] = {
       {"W:W21,23,29,46:B3,7,12,18", 100, "21-17 12x21 23x1", 1, true},
@@ -545,35 +571,6 @@ TEST(Evaluer, Bornes) {
       }
     }
   }
-}
-
-// White's material (a king counts three men) after the best play of both
-// sides for the plies left, captures played out to the end since they are
-// compulsory; the side that cannot move has lost.
-int materiel_blanc() {
-  int m = 0;
-  for (int s = 1; s <= 50; ++s) {
-    const uint8_t c = Damier[s];
-    m += c == PION_BLANC ? 1 : c == DAME_BLANCHE ? 3 : c == PION_NOIR ? -1 : c == DAME_NOIRE ? -3 : 0;
-  }
-  return m;
-}
-int materiel_apres(int camp, int reste, int p) {
-  etage = static_cast<int8_t>(p);
-  const int n = generer_coups(camp);
-  if (n == 0) return camp == 0 ? -50 : 50;
-  if (reste <= 0 && liste(p)[0].nb_prises == 0) return materiel_blanc();
-  EtatNoeud e;
-  sauver_noeud(e);
-  int meilleur = camp == 0 ? -100 : 100;
-  for (int i = 0; i < n; ++i) {
-    etage = static_cast<int8_t>(p);
-    jouer_coup(i);
-    const int x = materiel_apres(1 - camp, reste - 1, p + 1);
-    restaurer_noeud(e);
-    meilleur = camp == 0 ? std::max(meilleur, x) : std::min(meilleur, x);
-  }
-  return meilleur;
 }
 
 // The catalogue checked on positions of random games without kings, white to
