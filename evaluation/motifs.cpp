@@ -85,8 +85,9 @@ int paire(const Vue& v) {
   // One for one, and the man on c crowns next move on an empty back-row
   // square: the black men that could take it there were ruled out above.
   if constexpr (avant_couronne(a, -1, s)) return par_d || v.O(d) || v.O(e) ? 100 : 0;
-  // One for one, but the taker stands on c in front of a black man.
-  return v.B(Q(a, -3, 3 * s)) ? 1 : 0;
+  // One for one, but the taker stands on c in front of a black man (stepping
+  // aside, a mere exchange).
+  return par_d && v.B(Q(a, -3, 3 * s)) ? 1 : 0;
 }
 
 // Two men (a and the man behind it towards -s columns) against two black men

@@ -422,11 +422,11 @@ TEST(Motifs, CatalogueParForme) {
   };
   const Forme formes[] = {
       {"shot on 11, 16 against 2", {0, 3, 1}, {0, 3, 2}},
-      {"two men on a diagonal, down-left", {18, 60, 16}, {38, 102, 93}},
+      {"two men on a diagonal, down-left", {18, 60, 8}, {38, 102, 93}},
       {"same near the right edge", {0, 2, 0}, {0, 12, 9}},
-      {"three men, left-leaning diagonal", {18, 50, 18}, {25, 57, 50}},
-      {"three men, right-leaning diagonal", {28, 92, 24}, {17, 116, 94}},
-      {"edge pairs", {1, 31, 8}, {1, 41, 25}},
+      {"three men, left-leaning diagonal", {18, 50, 9}, {25, 57, 50}},
+      {"three men, right-leaning diagonal", {28, 92, 12}, {17, 116, 94}},
+      {"edge pairs", {1, 31, 5}, {1, 41, 25}},
       {"men against a diagonal of black men", {40, 5, 8}, {40, 40, 26}},
       {"the same on the other diagonal", {28, 16, 8}, {28, 31, 52}},
       {"long exchange shapes", {0, 18, 9}, {0, 24, 18}},
