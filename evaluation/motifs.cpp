@@ -18,6 +18,10 @@ namespace {
 // The square dr rows and dc columns away from a, 0 off the board.
 constexpr int R(int a, int dr, int dc) { return case_en(rangee_case(a) + dr, colonne_case(a) + dc); }
 constexpr uint64_t Q(int a, int dr, int dc) { return M(R(a, dr, dc)); }
+// That square is on the board, on black's back row (white crowns there) or
+// on the row in front of it.
+constexpr bool couronne(int a, int dr, int dc) { return R(a, dr, dc) != 0 && rangee_case(R(a, dr, dc)) == 0; }
+constexpr bool avant_couronne(int a, int dr, int dc) { return R(a, dr, dc) != 0 && rangee_case(R(a, dr, dc)) == 1; }
 
 // Shot on 11 and 16 against 2.
 int coup_11_16(const Vue& v) {
@@ -34,43 +38,67 @@ int coup_11_16(const Vue& v) {
 // A pair on a diagonal: a in front, b behind it (down-left for s = +1,
 // down-right for s = -1). The front man steps to c, the black man on d must
 // take it and lands on a, and b takes back through a to c, going on when a
-// black man stands beyond. The square behind b must be white or off the
-// board: empty, the black taker would go on through b; black, that man
-// would take b instead. With trois that square is a third man of the
-// diagonal (the shape of three), and the shot then counts in both shapes
-// where both list the anchor: the third man makes it safer. No other white
-// man next to a may have an empty square behind it. With lateral, only the
-// sideways continuation from c counts (men near the edge). Without cent,
-// three men taken count as material won, not as a decisive combination: the
-// taker ends in its own half, far from the crowning row.
+// black man stands beyond. With d free of black men, the front man can step
+// aside to c2 instead, taken from d2 onto a all the same. The square behind
+// b must be white or off the board: empty, the black taker would go on
+// through b; black, that man would take b instead. With trois that square is
+// a third man of the diagonal (the shape of three), and the shot then counts
+// in both shapes where both list the anchor: the third man makes it safer.
+// No other white man next to a may have an empty square behind it. With
+// lateral, only the sideways continuation from c counts (men near the edge).
+// A man won counts 10, two men 20. Without cent, three men taken forwards
+// count as material won, not as a decisive combination: the taker ends in its
+// own half, far from the crowning row. Near black's back row the shot crowns:
+// two for one ending on the back row, or one for one that leaves b on c in
+// front of an empty crowning square.
 template <int a, int s, bool trois, bool lateral, bool cent = true>
 int paire(const Vue& v) {
   constexpr uint64_t hommes = Q(a, 0, 0) | Q(a, 1, -s) | (trois ? Q(a, 2, -2 * s) : 0);
   constexpr uint64_t c = Q(a, -1, s), d = Q(a, -2, 2 * s), e = Q(a, -2, 0), f = Q(a, -3, -s);
   constexpr uint64_t cote = Q(a, 0, 2 * s), derriere_cote = Q(a, 1, 3 * s);
-  if (!(v.W(hommes) && v.O(c) && v.B(d))) return 0;
-  // Another black capture of the man on c would spoil the shot.
-  if ((v.B(e) && v.O(cote)) || (v.B(cote) && v.O(e))) return 0;
+  constexpr uint64_t c2 = Q(a, -1, -s), d2 = Q(a, -2, -2 * s), cote2 = Q(a, 0, -2 * s);
+  if (!(v.W(hommes) && v.O(c) && v.unB(d | d2))) return 0;
+  // Another black capture of the man given would spoil the shot; stepping
+  // aside, the man left on c must also be safe when b stops there.
+  const bool c_pris = (v.B(e) && v.O(cote)) || (v.B(cote) && v.O(e));
+  const bool par_d = v.B(d);
+  if (par_d ? c_pris : !(v.O(c2) && v.B(d2)) || (v.B(e) && v.O(cote2)) || (v.B(cote2) && v.O(e))) return 0;
   // The black taker must stop on a, and b must be safe.
   if (v.O(Q(a, 2, -2 * s)) || v.B(Q(a, 2, -2 * s))) return 0;
-  if ((v.W(Q(a, 1, s)) && v.O(Q(a, 2, 2 * s))) || (v.W(Q(a, -1, -s)) && v.O(Q(a, -2, -2 * s)))) return 0;
+  if ((v.W(Q(a, 1, s)) && v.O(Q(a, 2, 2 * s))) || (v.W(c2) && v.O(d2))) return 0;
   if (lateral) return v.B(cote) && v.O(derriere_cote) ? 10 : 0;
   if (v.B(e) && v.O(f)) {
-    // Two for one; a third black man beyond f makes it three.
+    if constexpr (couronne(a, -3, -s)) return 100;
+    // Two for one; a third black man beyond f makes it three, forwards
+    // towards the crowning row or back towards white's side (two men won).
     constexpr uint64_t g1 = Q(a, -4, -2 * s), g2 = Q(a, -5, -3 * s), h1 = Q(a, -4, 0), h2 = Q(a, -5, s);
-    if ((v.B(g1) && v.O(g2)) || (v.B(h1) && v.O(h2))) return cent ? 100 : 10;
-    return 10;
+    if ((v.B(g1) && v.O(g2)) || (v.B(h1) && v.O(h2))) return cent ? 100 : 20;
+    return par_d && v.B(d2) && v.O(Q(a, -1, -3 * s)) ? 20 : 10;
   }
-  if (v.B(cote) && v.O(derriere_cote)) return 10;
-  // One for one, but the taker stands on c in front of a black man.
-  return v.B(Q(a, -3, 3 * s)) ? 1 : 0;
+  if (v.B(cote) && v.O(derriere_cote)) {
+    // Two for one sideways; a third black man beyond makes it three.
+    constexpr uint64_t m1 = Q(a, 0, 4 * s), m2 = Q(a, -1, 5 * s), n1 = Q(a, 2, 2 * s), n2 = Q(a, 3, s);
+    constexpr uint64_t p1 = Q(a, 2, 4 * s), p2 = Q(a, 3, 5 * s);
+    return (v.B(m1) && v.O(m2)) || (v.B(n1) && v.O(n2)) || (v.B(p1) && v.O(p2)) ? 20 : 10;
+  }
+  if (c_pris) return 0;
+  // One for one, and the man on c crowns next move on an empty back-row
+  // square: the black men that could take it there were ruled out above.
+  if constexpr (avant_couronne(a, -1, s)) return par_d || v.O(d) || v.O(e) ? 100 : 0;
+  // One for one, but the taker stands on c in front of a black man (stepping
+  // aside, a mere exchange).
+  return par_d && v.B(Q(a, -3, 3 * s)) ? 1 : 0;
 }
 
 // Two men (a and the man behind it towards -s columns) against two black men
 // on the diagonal ahead, written for 21/26 against 17/12 (s = +1) and read
-// with the columns reversed for the other diagonal (s = -1).
-template <int a, int s>
+// with the columns reversed for the other diagonal (s = -1). The front man
+// gives itself, a takes the two black men and a third beyond them. Without
+// cent the taker ends two rows or more short of the crowning row, where the
+// black back men hold it: the shot wins a man, it does not decide.
+template <int a, int s, bool cent = true>
 int contre_diagonale(const Vue& v) {
+  constexpr int decisif = cent ? 100 : 10;
   auto q = [](int dr, int dc) { return Q(a, dr, s * dc); };
   if (!(v.W(q(0, 0) | q(1, -1)) && v.B(q(-1, 1) | q(-2, 2)))) return 0;
   // Support: no man in the way of the return capture is left hanging.
@@ -80,10 +108,10 @@ int contre_diagonale(const Vue& v) {
     // (a) through 23, (b) through 22 (squares of the 21/26 instance).
     if (v.W(q(0, 4)) && v.O(q(-1, 3)) &&
         (v.X(q(-2, 4) | q(0, 2)) || v.nonB(q(-2, 4) | q(0, 2))))
-      return S ? 100 : 0;
+      return S ? decisif : 0;
     if (v.W(q(0, 2)) && v.O(q(0, 4) | q(-1, 3))) {
       if (v.B(q(-2, 4)) && !(v.W(q(1, 1) | q(2, 0)) && (!v.W(q(1, 3)) || v.W(q(2, 4))))) return 0;
-      return S ? 100 : 0;
+      return S ? decisif : 0;
     }
     return -1;
   };
@@ -115,7 +143,11 @@ int echange_long(const Vue& v) {
   if (!(v.W(q(0, 0) | q(1, -1) | q(-2, 4)) && v.B(q(-1, 1) | q(-2, 2) | q(-3, 1)) &&
         v.O(q(-4, 0) | q(-4, 4) | q(-3, 3))))
     return 0;
-  // The taker lands on (-4, 0): safe unless a black man can take it there.
+  // A third black man beyond (-4, 0) is taken as well: two men won.
+  if ((v.B(q(-5, -1)) && v.O(q(-6, -2))) || (v.B(q(-5, 1)) && v.O(q(-6, 2))) ||
+      (v.B(q(-3, -1)) && v.O(q(-2, -2))))
+    return 20;
+  // The taker stops on (-4, 0): safe unless a black man can take it there.
   if (v.nonB(q(-5, 1) | q(-5, -1))) return 10;
   return 1;
 }
@@ -131,9 +163,16 @@ int tir_bord(const Vue& v) {
   if (!(v.W(q(0, 0) | q(0, 2)) && v.B(q(-1, 1) | q(-2, 2)) && v.O(q(-1, 3) | q(0, 4)))) return 0;
   if (v.B(q(-2, 4))) return 0;  // 13x24 would take instead
   if (v.O(q(-2, 0))) return 0;    // 24x15 is a capture at once, no shot
-  constexpr bool couronne = rangee_case(R(a, -4, 0)) == 0;
-  if ((v.B(q(-3, 3)) && v.O(q(-4, 4))) || (v.B(q(-3, 1)) && v.O(q(-4, 0)))) return couronne ? 100 : 10;
-  return 1;
+  auto saut = [&](uint64_t x, uint64_t y) { return v.B(x) && v.O(y); };
+  const bool l1 = saut(q(-3, 3), q(-4, 4)), l2 = saut(q(-3, 1), q(-4, 0));
+  if (!(l1 || l2)) return 1;
+  if constexpr (couronne(a, -4, 0)) return 100;
+  // A third black man beyond: onto the back row it decides (35 over 30, 19
+  // and 9 to 4); back towards white's side it is two men won.
+  if ((l1 && (saut(q(-5, 3), q(-6, 2)) || saut(q(-5, 5), q(-6, 6)))) ||
+      (l2 && (saut(q(-5, -1), q(-6, -2)) || saut(q(-5, 1), q(-6, 2)))))
+    return couronne(a, -6, 0) ? 100 : 20;
+  return (l1 && saut(q(-3, 5), q(-2, 6))) || (l2 && saut(q(-3, -1), q(-2, -2))) ? 20 : 10;
 }
 
 // Statements on single groups of squares.
@@ -143,27 +182,28 @@ int autres(const Vue& v) {
   if (v.W(M(17, 22, 28)) && v.O(M(11, 2)) && v.B(7)) a += v.O(M(12, 6)) ? 10 : 1;
   // 17/21 with 8 and 12 empty.
   if (v.W(M(17, 21)) && v.O(M(8, 12)) && v.B(7)) a += v.B(13) ? 10 : 1;
-  // 22/27 with 13 and 18 empty.
-  if (v.W(M(22, 27)) && v.O(M(13, 18)) && v.B(12)) a += v.B(9) ? 10 : 1;
-  // 27/31 with 22 and 18 empty.
-  if (v.W(M(27, 31)) && v.O(M(22, 18)) && v.B(17)) a += v.B(13) ? 10 : 1;
+  // 22/27 with 13 and 18 empty, 27/31 with 22 and 18 empty: minor chances
+  // only, with or without a black man behind (9, 13), no material is won.
+  if (v.W(M(22, 27)) && v.O(M(13, 18)) && v.B(12)) a += 1;
+  if (v.W(M(27, 31)) && v.O(M(22, 18)) && v.B(17)) a += 1;
   // 21/26 with 17 and 12 empty.
   if (v.W(M(21, 26)) && v.O(M(17, 12)) && v.B(16)) a += v.B(8) ? 10 : 1;
   // 19/23 with 13 and 18 empty.
   if (v.W(M(19, 23)) && v.O(M(13, 18)) && v.B(9)) a += v.B(12) ? 10 : 1;
   // 20/24 with 14 empty.
   if (v.W(M(20, 24)) && v.O(14) && v.B(9)) a += v.B(15) && v.O(3) ? 10 : 1;
-  // 30/34 with 24 empty.
-  if (v.W(M(30, 34)) && v.O(24) && v.B(19)) a += v.B(25) && v.O(13) ? 10 : 1;
+  // 30/34 with 24 empty: a minor chance, 25 black or not.
+  if (v.W(M(30, 34)) && v.O(24) && v.B(19)) a += 1;
   // Without a fixed anchor.
   // A man on the second row with its promotion squares free: a king next move.
   if (v.unW(M(6, 7, 8, 9, 10)) && v.O(M(1, 2, 3, 4, 5))) a += 10;
   // Black's back row left empty with a white man two rows from it.
   if (v.O(M(1, 2, 3, 4, 5)) && v.unW(M(11, 12, 13, 14, 15))) a += 1;
-  // The black left edge men cut off: 6, 16 black with 11 empty and a white man on 21.
-  if (v.B(M(6, 16)) && v.O(11) && v.W(21)) a += 10;
-  // The black right edge men cut off likewise.
-  if (v.B(M(15, 25)) && v.O(20) && v.W(30)) a += 10;
+  // The black left edge men cut off: 6, 16 black with 11 empty and a white
+  // man on 21; the right edge men likewise. A minor chance: nothing is won
+  // at once.
+  if (v.B(M(6, 16)) && v.O(11) && v.W(21)) a += 1;
+  if (v.B(M(15, 25)) && v.O(20) && v.W(30)) a += 1;
   // A man on the third row with the two rows ahead free of black men.
   if (v.unW(M(11, 12, 13, 14, 15)) && v.O(M(6, 7, 8, 9, 10)) && v.nonB(M(1, 2, 3, 4, 5))) a += 10;
   // Black men on 22 and 23 open to a capture from 27, 28 and 29 with nothing
@@ -193,20 +233,27 @@ static_assert(depuis(M(12), 1, -1) == M(8) && depuis(M(23), -2, 2) == M(32) && d
 
 template <int s, bool trois, bool lateral, bool cent, int... A>
 int instances_paire(const Vue& v) {
-  constexpr uint64_t ancres = ((sur_damier(A, 1, -s) && sur_damier(A, -1, s) && sur_damier(A, -2, 2 * s) &&
-                                 (!trois || sur_damier(A, 2, -2 * s)) ? M(A) : 0) | ...);
-  const uint64_t g = ancres & v.w & depuis(v.w, 1, -s) & (trois ? depuis(v.w, 2, -2 * s) : ~uint64_t{0}) &
-                     depuis(v.v, -1, s) & depuis(v.b, -2, 2 * s);
+  // The black taker stands on d = (-2, 2s), or on d2 = (-2, -2s) when the front man steps aside.
+  constexpr auto ancres_vers = [](int dc) {
+    return ((sur_damier(A, 1, -s) && sur_damier(A, -1, s) && sur_damier(A, -2, dc) &&
+                     (!trois || sur_damier(A, 2, -2 * s))
+                 ? M(A)
+                 : 0) |
+            ...);
+  };
+  constexpr uint64_t par_d = ancres_vers(2 * s), par_d2 = ancres_vers(-2 * s);
+  const uint64_t g = v.w & depuis(v.w, 1, -s) & (trois ? depuis(v.w, 2, -2 * s) : ~uint64_t{0}) &
+                     depuis(v.v, -1, s) & ((par_d & depuis(v.b, -2, 2 * s)) | (par_d2 & depuis(v.b, -2, -2 * s)));
   if (!g) return 0;
   return ((g & M(A) ? paire<A, s, trois, lateral, cent>(v) : 0) + ...);
 }
-template <int s, int... A>
+template <int s, bool cent, int... A>
 int instances_diagonale(const Vue& v) {
   constexpr uint64_t ancres =
       ((sur_damier(A, 1, -s) && sur_damier(A, -1, s) && sur_damier(A, -2, 2 * s) ? M(A) : 0) | ...);
   const uint64_t g = ancres & v.w & depuis(v.w, 1, -s) & depuis(v.b, -1, s) & depuis(v.b, -2, 2 * s);
   if (!g) return 0;
-  return ((g & M(A) ? contre_diagonale<A, s>(v) : 0) + ...);
+  return ((g & M(A) ? contre_diagonale<A, s, cent>(v) : 0) + ...);
 }
 template <int s, int... A>
 int instances_echange(const Vue& v) {
@@ -228,10 +275,15 @@ int catalogue_blanc(const Vue& v) {
   // The edge pairs: only 35 taking from 30 runs on to the crowning row.
   a += paire<30, -1, false, false>(v);
   a += instances_paire<-1, false, false, false, 42, 43, 44, 40>(v);
-  a += instances_diagonale<1, 21, 31, 22, 32, 23, 33, 27, 28>(v);
-  a += instances_diagonale<-1, 23, 33, 24, 34, 28, 38, 29, 30>(v);
-  a += instances_echange<1, 41, 42, 37, 38, 43, 44, 39, 40, 45, 36>(v);
-  a += echange_long<43, -1>(v);
+  a += instances_diagonale<1, true, 21, 31, 22, 32, 23, 33, 27, 28>(v);
+  // On this diagonal the takers from 33, 34 and 38 stop on the third and
+  // fourth rows.
+  a += instances_diagonale<-1, true, 23, 24, 28, 29, 30>(v);
+  a += instances_diagonale<-1, false, 33, 34, 38>(v);
+  // The long exchange with the rear man down-left (41/46, 42/47, 37/41,
+  // 38/42, 43/48) and down-right (43/49, 44/50, 39/44, 40/45).
+  a += instances_echange<1, 41, 42, 37, 38, 43>(v);
+  a += instances_echange<-1, 43, 44, 39, 40>(v);
   a += tir_bord<25, 1>(v) + tir_bord<35, 1>(v) + tir_bord<26, -1>(v);
   // 20/25 against 9 with 14 empty: 20-14 9x20 25x14, and on over 10 to the
   // crowning square 5 (19 held, or 10 would take towards it instead).
@@ -265,6 +317,7 @@ int projeter(int a) {
 }  // namespace
 
 int motifs_projection(int a) { return projeter(a); }
+int motifs_catalogue_blanc(const Vue& v) { return catalogue_blanc(v); }
 int motifs_supplement_noir(const Vue& tournee) { return supplement_noir(tournee); }
 
 int evaluer_motifs_vue(const Vue& v, const Vue& tournee, bool blanc_trait) {

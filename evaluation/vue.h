@@ -121,6 +121,8 @@ int evaluer_motifs_vue(const Vue& v, const Vue& tournee, bool blanc_trait);
 int evaluer_securite_vue(const Vue& v, const Vue& tournee);
 // The mapping of the raw shot count to a score (not monotonic by design).
 int motifs_projection(int a);
+// White's raw shot count, white to move.
+int motifs_catalogue_blanc(const Vue& v);
 // Black's own statements of the shot catalogue (its raw count, on the rotated
 // view): they are the only part of the evaluation that is not the mirror of
 // white's.

@@ -1,6 +1,7 @@
 // The static evaluation and its terms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -218,7 +219,7 @@ TEST(Motifs, CoupDuBordVerifieParLeGenerateur) {
 
 // The edge pairs: 35 taking back from 30 runs over 20 and 10 to crown on 4
 // (decisive); 45 taking back from 40 takes three men as well but ends on 14
-// (material won). Checked with the move generator.
+// (two men won). Checked with the move generator.
 TEST(Motifs, PairesDuBordVerifieesParLeGenerateur) {
   struct Cas {
     const char* fen;
@@ -226,7 +227,7 @@ TEST(Motifs, PairesDuBordVerifieesParLeGenerateur) {
   };
   const Cas cas[] = {
       {"W:W29,30,35,48:B1,10,19,20", 30, 19, 35, 4, 24, 100},
-      {"W:W39,40,45,48:B3,20,29,30", 40, 29, 45, 14, 34, 10},
+      {"W:W39,40,45,48:B3,20,29,30", 40, 29, 45, 14, 34, 20},
   };
   for (const Cas& c : cas) {
     poser(c.fen);
@@ -284,8 +285,134 @@ TEST(Motifs, HommesContreDiagonaleGagnentUnPion) {
   }
 }
 
+// White's pieces less black's, a king counting dame men.
+int materiel_blanc(int dame = 3) {
+  int m = 0;
+  for (int s = 1; s <= 50; ++s) {
+    const uint8_t c = Damier[s];
+    m += c == PION_BLANC ? 1 : c == DAME_BLANCHE ? dame : c == PION_NOIR ? -1 : c == DAME_NOIRE ? -dame : 0;
+  }
+  return m;
+}
+
+// White's material after the best play of both sides for the plies left,
+// captures played out to the end since they are compulsory; the side that
+// cannot move has lost.
+int materiel_apres(int camp, int reste, int p) {
+  etage = static_cast<int8_t>(p);
+  const int n = generer_coups(camp);
+  if (n == 0) return camp == 0 ? -50 : 50;
+  if (reste <= 0 && liste(p)[0].nb_prises == 0) return materiel_blanc();
+  EtatNoeud e;
+  sauver_noeud(e);
+  int meilleur = camp == 0 ? -100 : 100;
+  for (int i = 0; i < n; ++i) {
+    etage = static_cast<int8_t>(p);
+    jouer_coup(i);
+    const int x = materiel_apres(1 - camp, reste - 1, p + 1);
+    restaurer_noeud(e);
+    meilleur = camp == 0 ? std::max(meilleur, x) : std::min(meilleur, x);
+  }
+  return meilleur;
+}
+
+// A shot of the catalogue replayed with the move generator, white to move:
+// white's raw count, the line (every black move in it the only legal one),
+// and at its end the men won and whether white crowned, black to move and
+// nothing to take.
+struct CoupRejoue {
+  const char* fen;
+  int unites;
+  const char* ligne;
+  int gain;
+  bool dame;
+};
+
+void rejouer(const CoupRejoue& c) {
+  SCOPED_TRACE(std::string(c.fen) + " " + c.ligne);
+  poser(c.fen);
+  EXPECT_EQ(motifs_catalogue_blanc(vue_damier()), c.unites);
+  const int avant = materiel_blanc(1);
+  preparer_listes();
+  fixer_camp_racine(0);
+  int camp = 0, de = 0, vers = 0, lu = 0;
+  char sep = 0;
+  for (const char* p = c.ligne; std::sscanf(p, "%d%c%d%n", &de, &sep, &vers, &lu) == 3; p += lu, camp = 1 - camp) {
+    etage = 1;
+    if (camp == 1) {
+      ASSERT_EQ(generer_coups(1), 1) << "black's " << de << sep << vers << " is forced";
+    }
+    ASSERT_GE(jouer_vers(camp, de, vers), sep == 'x' ? 1 : 0) << de << sep << vers;
+  }
+  ASSERT_EQ(camp, 1) << "the line ends with white's move";
+  EXPECT_EQ(materiel_blanc(1) - avant, c.gain);
+  EXPECT_EQ(std::count(Damier + 1, Damier + 51, DAME_BLANCHE) > 0, c.dame);
+  etage = 1;
+  const int n = generer_coups(1);
+  EXPECT_TRUE(n == 0 || liste(1)[0].nb_prises == 0) << "black takes back";
+}
+
+// Men against the other diagonal: from the fifth row the taker crowns, from
+// the sixth it stops one step short; from 33, 34 and 38 it stops two rows or
+// more short, a man up with the black back men in its way (a man won, not a
+// decisive shot).
+TEST(Motifs, AutreDiagonaleRejouee) {
+  const CoupRejoue cas[] = {
+      {"W:W21,23,29,46:B3,7,12,18", 100, "21-17 12x21 23x1", 1, true},
+      {"W:W31,33,39,44:B1,2,17,22,28", 10, "31-27 22x31 33x11", 1, false},
+      {"W:W32,34,40,50:B2,3,18,23,29", 10, "32-28 23x32 34x12", 1, false},
+      {"W:W36,38,43,49:B3,4,21,27,32", 10, "36-31 27x36 38x16", 1, false},
+  };
+  for (const CoupRejoue& c : cas) rejouer(c);
+}
+
+// The pair shot near black's back row: from the fourth row b takes two and
+// crowns (here counted as a pair and as three men); from the third row the
+// exchange leaves b on the second row in front of the square the black taker
+// left, and it crowns next move.
+TEST(Motifs, PaireCouronneRejouee) {
+  const CoupRejoue cas[] = {
+      {"W:W18,19,22,27:B5,8,9", 200, "18-13 9x18 22x2", 1, true},
+      {"W:W12,18,23:B1,26", 100, "12-7 1x12 18x7 26-31 7-1", 0, true},
+  };
+  for (const CoupRejoue& c : cas) rejouer(c);
+}
+
+// The pair shot taking three without crowning, two men won: on from the
+// landing square back towards white's side (32x23x12x21), or sideways and on
+// (32x23x34x25). Counted as a pair and as three men.
+TEST(Motifs, PaireTroisPionsRejouee) {
+  const CoupRejoue cas[] = {
+      {"W:W28,29,32,37:B5,17,18,19", 40, "28-23 19x28 32x21", 2, false},
+      {"W:W28,32,37:B12,18,19,29,30", 40, "28-23 19x28 32x25", 2, false},
+  };
+  for (const CoupRejoue& c : cas) rejouer(c);
+}
+
+// The pair shot with the front man stepping aside, black on 17 taking it
+// onto 28 (28-22 17x28 32x12, two for one; counted as a pair and as three
+// men), and the same near black's back row, where b crowns next move.
+TEST(Motifs, PaireDeCoteRejouee) {
+  const CoupRejoue cas[] = {
+      {"W:W27,28,32,37:B5,17,18", 20, "28-22 17x28 32x12", 1, false},
+      {"W:W12,18,23:B3,26", 100, "12-8 3x12 18x7 26-31 7-1", 0, true},
+  };
+  for (const CoupRejoue& c : cas) rejouer(c);
+}
+
+// The edge shot from 35 going on over a third black man: forwards onto the
+// back row (35x4), or back towards white's side (35x22, two men won).
+TEST(Motifs, TirDuBordTroisPionsRejoue) {
+  const CoupRejoue cas[] = {
+      {"W:W25,34,35:B1,9,19,24,30", 100, "34-29 24x33 35x4", 2, true},
+      {"W:W25,34,35:B1,18,19,24,30", 20, "34-29 24x33 35x22", 2, false},
+  };
+  for (const CoupRejoue& c : cas) rejouer(c);
+}
+
 // The white shot catalogue beside the table it follows: per shape, the cases
-// of the code (the value sites of one instance times the instances written)
+// of the code (the value sites that can be reached on the board, summed over
+// the instances written; a case of two men won, 20, counts among the +10)
 // and the units the table lists. The table is a guide to how finely each
 // shape is split, not a figure to reach; every case is a replayed shot.
 TEST(Motifs, CatalogueParForme) {
@@ -295,16 +422,16 @@ TEST(Motifs, CatalogueParForme) {
   };
   const Forme formes[] = {
       {"shot on 11, 16 against 2", {0, 3, 1}, {0, 3, 2}},
-      {"two men on a diagonal, down-left", {11, 22, 11}, {38, 102, 93}},
+      {"two men on a diagonal, down-left", {18, 60, 8}, {38, 102, 93}},
       {"same near the right edge", {0, 2, 0}, {0, 12, 9}},
-      {"three men, left-leaning diagonal", {9, 18, 9}, {25, 57, 50}},
-      {"three men, right-leaning diagonal", {17, 34, 17}, {17, 116, 94}},
-      {"edge pairs", {1, 14, 5}, {1, 41, 25}},
-      {"men against a diagonal of black men", {40, 8, 8}, {40, 40, 26}},
-      {"the same on the other diagonal", {40, 8, 8}, {28, 31, 52}},
-      {"long exchange shapes", {0, 11, 11}, {0, 24, 18}},
-      {"edge shots", {2, 2, 4}, {13, 17, 6}},
-      {"others", {0, 15, 10}, {-1, -1, -1}},
+      {"three men, left-leaning diagonal", {18, 50, 9}, {25, 57, 50}},
+      {"three men, right-leaning diagonal", {28, 92, 12}, {17, 116, 94}},
+      {"edge pairs", {1, 31, 5}, {1, 41, 25}},
+      {"men against a diagonal of black men", {40, 5, 8}, {40, 40, 26}},
+      {"the same on the other diagonal", {28, 16, 8}, {28, 31, 52}},
+      {"long exchange shapes", {0, 18, 9}, {0, 24, 18}},
+      {"edge shots", {3, 4, 4}, {13, 17, 6}},
+      {"others", {0, 10, 12}, {-1, -1, -1}},
   };
   int total[3] = {};
   std::printf("%-38s %18s   %s\n", "shape", "cases +100/+10/+1", "table");
@@ -315,6 +442,17 @@ TEST(Motifs, CatalogueParForme) {
     for (int k = 0; k < 3; ++k) total[k] += f.code[k];
   }
   std::printf("%-38s %6d / %3d / %3d   162 / 443 / 375\n", "total", total[0], total[1], total[2]);
+}
+
+// The long exchange going on over a third black man (41x12): two men won,
+// where the man on 17 would otherwise have taken the taker back.
+TEST(Motifs, EchangeLongTroisPionsRejoue) {
+  rejouer({"W:W33,41,46:B5,17,27,32,37", 20, "33-28 32x23 41x12", 2, false});
+}
+
+// The long exchange with the rear man down-right, 44/50: 32-28 33x22 44x24.
+TEST(Motifs, EchangeLongAutreDiagonaleRejoue) {
+  rejouer({"W:W32,44,50:B1,29,33,39", 10, "32-28 33x22 44x24", 1, false});
 }
 
 // The long exchange on 41/46: 33-28 forces 32x23, and 41 takes 37 and 27.
@@ -432,6 +570,58 @@ TEST(Evaluer, Bornes) {
         ASSERT_LE(std::abs(evaluer_motifs(camp)), 180);
       }
     }
+  }
+}
+
+// The catalogue checked on positions of random games without kings, white to
+// move with nothing to take: a search of four plies and the captures after
+// them finds material won nearly always where the catalogue claims a
+// decisive shot (100 or more), and far more often where it claims a shot (10
+// to 99) than where it claims nothing.
+TEST(Motifs, TirsConfirmesParUneRecherche) {
+  int vus[3] = {}, confirmes[3] = {};  // claims of 0, of 10 to 99, of 100 or more
+  std::mt19937 alea(5);
+  for (int k = 0; k < 3000; ++k) {
+    poser("W:W31-50:B1-20");
+    int camp = 0;
+    if (!jouer_au_hasard(alea, 20 + static_cast<int>(alea() % 50), camp)) continue;
+    Position p = position_courante();
+    if (camp == 1) p = tournee(p);
+    poser_position(p);
+    if (nb_par_code[DAME_BLANCHE] + nb_par_code[DAME_NOIRE] > 0) continue;
+    preparer_listes();
+    fixer_camp_racine(0);
+    etage = 1;
+    if (generer_coups(0) == 0 || liste(1)[0].nb_prises > 0) continue;
+    const int a = motifs_catalogue_blanc(vue_damier());
+    const int classe = a >= 100 ? 2 : a >= 10 ? 1 : a == 0 ? 0 : -1;
+    if (classe < 0) continue;
+    const int avant = materiel_blanc();
+    ++vus[classe];
+    confirmes[classe] += materiel_apres(0, 4, 1) > avant;
+  }
+  std::printf("claims     positions  material won\n");
+  const char* noms[3] = {"none", "10 to 99", "100 or more"};
+  for (int c = 0; c < 3; ++c)
+    std::printf("%-11s %8d  %8d (%d%%)\n", noms[c], vus[c], confirmes[c], vus[c] ? 100 * confirmes[c] / vus[c] : 0);
+  ASSERT_GE(vus[2], 5);
+  EXPECT_GE(10 * confirmes[2], 8 * vus[2]) << "decisive shots that win nothing";
+  EXPECT_GE(confirmes[1] * vus[0], 2 * confirmes[0] * vus[1]) << "shots that win no more often than no shot";
+}
+
+// Statements that a search shows to win nothing on their own, counted as
+// minor chances: 22/27 against 12 and 9, 27/31 against 17 and 13, 30/34
+// against 19 and 25, the black edge men cut off on 6/16 and 15/25.
+TEST(Motifs, ChancesMineuresSansGain) {
+  const char* fens[] = {"W:W22,27,46:B5,9,12", "W:W27,31,46:B5,13,17", "W:W30,34,46:B1,19,25",
+                        "W:W21,46:B5,6,16", "W:W30,46:B1,15,25"};
+  for (const char* fen : fens) {
+    poser(fen);
+    EXPECT_EQ(motifs_catalogue_blanc(vue_damier()), 1) << fen;
+    preparer_listes();
+    fixer_camp_racine(0);
+    const int avant = materiel_blanc();
+    EXPECT_LE(materiel_apres(0, 6, 1), avant) << fen;
   }
 }
 
