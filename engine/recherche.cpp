@@ -18,10 +18,6 @@
 
 namespace {
 
-// The table slot of the position just reached, fetched while the node starts.
-inline void anticiper_table() {
-  if (nb_entrees_table != 0) __builtin_prefetch(&TableHachage[emplacement_table(cle1)]);
-}
 
 int16_t evaluer_noeud(int alpha, int beta) {
   return evaluer(camp_racine, static_cast<int16_t>(alpha), static_cast<int16_t>(beta));
@@ -125,6 +121,25 @@ bool table_utilisable(int p) {
   return MAX ? p > 3 && p - decalage_table < 16 : p > 2 && p - decalage_table < 15;
 }
 
+// The table slots of the children, fetched all at once as soon as the node
+// has its list: their misses overlap instead of stalling each child in turn.
+// The first key of a child is this one with the moving piece, the captured
+// pieces and the piece on the destination (a king after promotion) toggled.
+template <bool MAX>
+void anticiper_enfants(int p, const Coup* l, int n) {
+  if (nb_entrees_table == 0 || !table_utilisable<!MAX>(p + 1)) return;
+  const int32_t* const k1 = cles_hachage[0];
+  for (int i = 0; i < n; ++i) {
+    const Coup& c = l[i];
+    const uint8_t b = Damier[c.de];
+    uint32_t cle = cle1 ^ static_cast<uint32_t>(k1[50 * b + c.de]);
+    for (int k = 0; k < c.nb_prises; ++k) cle ^= static_cast<uint32_t>(k1[50 * Damier[c.prises[k]] + c.prises[k]]);
+    const int arrivee = sur_rangee_promotion(b, c.vers) ? b + 1 : b;
+    cle ^= static_cast<uint32_t>(k1[50 * arrivee + c.vers]);
+    anticiper_emplacement(cle);
+  }
+}
+
 // The transposition table at a node: true, with the stored score, when the
 // entry decides the node; otherwise a bound may narrow the window (even when
 // it widens it) and propose its move. An entry stored by the other colour's
@@ -219,7 +234,6 @@ int jouer_coup_noeud(int i, const Coup& coup, bool prise) {
   const int avance = avance_pion(coup, camp_du_noeud<MAX>()) ? 1 : 0;
   avance_au_trait<MAX>() = avance;
   jouer_coup(i);
-  anticiper_table();
   return avance;
 }
 
@@ -417,6 +431,7 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
     }
   if (au_dela_profondeur(p)) return evaluer_noeud(alpha, beta);
   if (n == 0) return perte_en(p);
+  anticiper_enfants<true>(p, l, n);
 
   const uint8_t prises_noeud = prises_du_noeud(p);
   const SauvegardeNoeud<true> sauve;
@@ -503,6 +518,7 @@ int16_t chercher_min(int16_t alpha_, int16_t beta_, int p) {
   Coup* const l = liste(p);
   if (au_dela_profondeur(p)) return evaluer_noeud(alpha, beta);
   if (n == 0) return gain_en(p);
+  anticiper_enfants<false>(p, l, n);
 
   const uint8_t prises_noeud = prises_du_noeud(p);
   const SauvegardeNoeud<false> sauve;
