@@ -267,6 +267,13 @@ int generer_coups(int camp) {
   return nb_coups[p];
 }
 
+bool prise_possible(int camp) {
+  const int c = camp == 1 ? 1 : 0;
+  codes_adverses[0] = c ? PION_BLANC : PION_NOIR;
+  codes_adverses[1] = c ? DAME_BLANCHE : DAME_NOIRE;
+  return preneurs(c, masques_damier()) != 0;
+}
+
 // The bit counts are single instructions where the processor has them.
 __attribute__((target_clones("popcnt", "default"))) int compter_coups(int camp) {
   const int c = camp == 1 ? 1 : 0;

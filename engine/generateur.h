@@ -45,6 +45,9 @@ int lister_coups(int camp);    // ply 1, outside the search
 // generer_coups itself; otherwise only counts, leaving the list unwritten
 // and max_prises at 0.
 int compter_coups(int camp);
+// Whether the side has a capture, without building any list (codes_adverses
+// is set as generer_coups sets it).
+bool prise_possible(int camp);
 void prise_pion(int s, int profondeur_prise);
 void prise_dame(int s, int dir_arrivee, int profondeur_prise);
 void ajouter_coup(int de, int vers, int p);

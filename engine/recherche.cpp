@@ -204,6 +204,16 @@ bool au_dela_profondeur(int p) {
   return max_prises == 0 && p - prises_chemin[p] - ajustement_racine - prolongation > profondeur;
 }
 
+// The same test before the list is built: most nodes are such quiet leaves,
+// and a capture test tells them apart without generating the ordinary moves
+// that would never be searched. The ply's list is left empty.
+bool feuille_calme(int p, int camp) {
+  if (p - prises_chemin[p] - ajustement_racine - prolongation <= profondeur || prise_possible(camp)) return false;
+  nb_coups[p] = 0;
+  max_prises = 0;
+  return true;
+}
+
 // The capture count of the node's list; the path to its children counts one
 // more capture position when the node captures.
 uint8_t prises_du_noeud(int p) {
@@ -421,6 +431,7 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
   if (p > 32) return evaluer_noeud(alpha, beta);
 
   etage = static_cast<int8_t>(p);
+  if (feuille_calme(p, camp_racine)) return evaluer_noeud(alpha, beta);
   const int n = generer_coups(camp_racine);
   Coup* const l = liste(p);
   if (p == 1)
@@ -514,6 +525,7 @@ int16_t chercher_min(int16_t alpha_, int16_t beta_, int p) {
   if (p > 32) return evaluer_noeud(alpha, beta);
 
   etage = static_cast<int8_t>(p);
+  if (feuille_calme(p, camp_adverse)) return evaluer_noeud(alpha, beta);
   const int n = generer_coups(camp_adverse);
   Coup* const l = liste(p);
   if (au_dela_profondeur(p)) return evaluer_noeud(alpha, beta);
