@@ -121,15 +121,18 @@ bool table_utilisable(int p) {
   return MAX ? p > 3 && p - decalage_table < 16 : p > 2 && p - decalage_table < 15;
 }
 
-// The table slots of the children, fetched all at once as soon as the node
-// has its list: their misses overlap instead of stalling each child in turn.
+// The table slots of the first children, fetched all at once as soon as the
+// node has its list: their misses overlap instead of stalling each child in
+// turn. A cut-off mostly comes from one of the first moves: fetching for
+// every move spends instructions on children that are never searched.
 // The first key of a child is this one with the moving piece, the captured
 // pieces and the piece on the destination (a king after promotion) toggled.
+constexpr int ENFANTS_ANTICIPES = 4;
 template <bool MAX>
 void anticiper_enfants(int p, const Coup* l, int n) {
   if (nb_entrees_table == 0 || !table_utilisable<!MAX>(p + 1)) return;
   const int32_t* const k1 = cles_hachage[0];
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n && i < ENFANTS_ANTICIPES; ++i) {
     const Coup& c = l[i];
     const uint8_t b = Damier[c.de];
     uint32_t cle = cle1 ^ static_cast<uint32_t>(k1[50 * b + c.de]);
