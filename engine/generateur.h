@@ -38,16 +38,31 @@ inline int16_t racine_score[MAX_COUPS + 1];
 inline Coup Tueurs[MAX_ETAGES + 1][2];
 inline Coup Refutations[MAX_ETAGES + 1];
 
+// The board as bit masks, in a padded layout where square s is bit
+// s + (s - 1) / 10 (see generateur.cpp). The search and perft carry them from
+// a position to the next instead of reading the board again: a wide read of
+// bytes just written one by one waits for those writes to land.
+struct Masques {
+  uint64_t vides, blancs, noirs, dames;
+};
+// The masks of the position on Damier.
+Masques masques_damier();
+// The masks after move c of piece (its code before the move) from the position of m.
+Masques masques_apres(const Masques& m, const Coup& c, uint8_t piece);
+
 void preparer_listes();
-int generer_coups(int camp);   // camp 1: black to move, anything else white
+// camp 1: black to move, anything else white. m: the masks of the position on Damier.
+int generer_coups(int camp);
+int generer_coups(int camp, const Masques& m);
 int lister_coups(int camp);    // ply 1, outside the search
 // The number of legal moves at ply etage. When a capture is possible it is
 // generer_coups itself; otherwise only counts, leaving the list unwritten
 // and max_prises at 0.
 int compter_coups(int camp);
+int compter_coups(int camp, const Masques& m);
 // Whether the side has a capture, without building any list (codes_adverses
 // is set as generer_coups sets it).
-bool prise_possible(int camp);
+bool prise_possible(int camp, const Masques& m);
 void prise_pion(int s, int profondeur_prise);
 void prise_dame(int s, int dir_arrivee, int profondeur_prise);
 void ajouter_coup(int de, int vers, int p);

@@ -18,6 +18,8 @@
 
 namespace {
 
+int16_t chercher_max_noeud(int16_t alpha, int16_t beta, int p, const Masques& m);
+int16_t chercher_min_noeud(int16_t alpha, int16_t beta, int p, const Masques& m);
 
 int16_t evaluer_noeud(int alpha, int beta) {
   return evaluer(camp_racine, static_cast<int16_t>(alpha), static_cast<int16_t>(beta));
@@ -210,8 +212,8 @@ bool au_dela_profondeur(int p) {
 // The same test before the list is built: most nodes are such quiet leaves,
 // and a capture test tells them apart without generating the ordinary moves
 // that would never be searched. The ply's list is left empty.
-bool feuille_calme(int p, int camp) {
-  if (p - prises_chemin[p] - ajustement_racine - prolongation <= profondeur || prise_possible(camp)) return false;
+bool feuille_calme(int p, int camp, const Masques& m) {
+  if (p - prises_chemin[p] - ajustement_racine - prolongation <= profondeur || prise_possible(camp, m)) return false;
   nb_coups[p] = 0;
   max_prises = 0;
   return true;
@@ -276,14 +278,17 @@ Elagage elagage(int p, int avance) {
 // the rest of the window when they land inside it with a score that is
 // neither won nor lost.
 template <bool MAX>
-int chercher_enfant(int alpha, int beta, int p, bool premier) {
-  const auto enfant = [p](int a, int b) {
-    return MAX ? chercher_min(static_cast<int16_t>(a), static_cast<int16_t>(b), p + 1)
-               : chercher_max(static_cast<int16_t>(a), static_cast<int16_t>(b), p + 1);
+int chercher_enfant(int alpha, int beta, int p, bool premier, const Masques& m) {
+  const auto enfant = [p](int a, int b, const Masques& masques) {
+    return MAX ? chercher_min_noeud(static_cast<int16_t>(a), static_cast<int16_t>(b), p + 1, masques)
+               : chercher_max_noeud(static_cast<int16_t>(a), static_cast<int16_t>(b), p + 1, masques);
   };
-  if (premier) return enfant(alpha, beta);
-  int s = MAX ? enfant(alpha, alpha + 1) : enfant(beta - 1, beta);
-  if (alpha < s && s < beta && hors_gain_perte(s)) s = MAX ? enfant(s - 1, beta) : enfant(alpha, s + 1);
+  if (premier) return enfant(alpha, beta, m);
+  int s = MAX ? enfant(alpha, alpha + 1, m) : enfant(beta - 1, beta, m);
+  // A node may return with its last move still on the board (the caller
+  // restores), so the re-search starts from the board as the first search
+  // left it, and its masks are read from that board.
+  if (alpha < s && s < beta && hors_gain_perte(s)) s = MAX ? enfant(s - 1, beta, masques_damier()) : enfant(alpha, s + 1, masques_damier());
   return s;
 }
 
@@ -421,7 +426,14 @@ void afficher_recherche(int16_t score) {
   }
 }
 
-int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
+int16_t chercher_max(int16_t alpha, int16_t beta, int p) { return chercher_max_noeud(alpha, beta, p, masques_damier()); }
+int16_t chercher_min(int16_t alpha, int16_t beta, int p) { return chercher_min_noeud(alpha, beta, p, masques_damier()); }
+
+namespace {
+
+// The nodes themselves; m holds the masks of the node's position, carried
+// from its parent.
+int16_t chercher_max_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& m) {
   int alpha = alpha_, beta = beta_;
   int meilleur = -BORNE_SCORE;
   const int alpha_entree = alpha;
@@ -434,8 +446,8 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
   if (p > 32) return evaluer_noeud(alpha, beta);
 
   etage = static_cast<int8_t>(p);
-  if (feuille_calme(p, camp_racine)) return evaluer_noeud(alpha, beta);
-  const int n = generer_coups(camp_racine);
+  if (feuille_calme(p, camp_racine, m)) return evaluer_noeud(alpha, beta);
+  const int n = generer_coups(camp_racine, m);
   Coup* const l = liste(p);
   if (p == 1)
     for (int i = 0; i < n; ++i) {
@@ -457,6 +469,7 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
     if (arret_recherche) return abandon_recherche ? 0 : evaluer_noeud(alpha, beta);
     if (p == 1) etat_evaluation.piece_coup_racine = Damier[l[i].de];
     const Coup coup = l[i];
+    const uint8_t piece = Damier[coup.de];
     const int avance = jouer_coup_noeud<true>(i, coup, prises_noeud > 0);
 
     const Elagage elague = elagage<true>(p, avance);
@@ -479,7 +492,7 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
         coup.de == Partie[demi_coup + 1].de && coup.vers == Partie[demi_coup + 1].vers)
       s = score_coup_partie;
     else
-      s = chercher_enfant<true>(alpha, beta, p, i == 0);
+      s = chercher_enfant<true>(alpha, beta, p, i == 0, masques_apres(m, coup, piece));
     suivre_variante = 0;
     if (p == 1) noter_score_racine(i, coup, s, meilleur);
     sauve.restaurer();
@@ -516,7 +529,7 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
   return static_cast<int16_t>(meilleur);
 }
 
-int16_t chercher_min(int16_t alpha_, int16_t beta_, int p) {
+int16_t chercher_min_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& m) {
   int alpha = alpha_, beta = beta_;
   int meilleur = BORNE_SCORE;
   const int beta_entree = beta;
@@ -528,8 +541,8 @@ int16_t chercher_min(int16_t alpha_, int16_t beta_, int p) {
   if (p > 32) return evaluer_noeud(alpha, beta);
 
   etage = static_cast<int8_t>(p);
-  if (feuille_calme(p, camp_adverse)) return evaluer_noeud(alpha, beta);
-  const int n = generer_coups(camp_adverse);
+  if (feuille_calme(p, camp_adverse, m)) return evaluer_noeud(alpha, beta);
+  const int n = generer_coups(camp_adverse, m);
   Coup* const l = liste(p);
   if (au_dela_profondeur(p)) return evaluer_noeud(alpha, beta);
   if (n == 0) return gain_en(p);
@@ -542,6 +555,7 @@ int16_t chercher_min(int16_t alpha_, int16_t beta_, int p) {
     etage = static_cast<int8_t>(p);
     if (arret_recherche) return abandon_recherche ? 0 : evaluer_noeud(alpha, beta);
     const Coup coup = l[i];
+    const uint8_t piece = Damier[coup.de];
     const int avance = jouer_coup_noeud<false>(i, coup, prises_noeud > 0);
 
     const Elagage elague = elagage<false>(p, avance);
@@ -555,7 +569,7 @@ int16_t chercher_min(int16_t alpha_, int16_t beta_, int p) {
     }
 
     if (pieces_du_camp(camp_racine) == 0) return perte_en(p);
-    const int s = chercher_enfant<false>(alpha, beta, p, i == 0);
+    const int s = chercher_enfant<false>(alpha, beta, p, i == 0, masques_apres(m, coup, piece));
     suivre_variante = 0;
     sauve.restaurer();
 
@@ -580,3 +594,5 @@ int16_t chercher_min(int16_t alpha_, int16_t beta_, int p) {
   stocker_noeud<false>(p, meilleur, beta_entree, meilleur_de, meilleur_vers);
   return static_cast<int16_t>(meilleur);
 }
+
+}  // namespace
