@@ -47,12 +47,7 @@ constexpr uint64_t espacer(uint64_t m) {
          ((m >> 41 & 0x3FF) << 45);
 }
 
-// Padded bit of each square, and the square of each padded bit (0 for padding).
-constexpr auto BIT_CASE = [] {
-  std::array<uint8_t, 51> t{};
-  for (int s = 1; s <= 50; ++s) t[s] = static_cast<uint8_t>(s + (s - 1) / 10);
-  return t;
-}();
+// The square of each padded bit (0 for padding).
 constexpr auto CASE_BIT = [] {
   std::array<uint8_t, 64> t{};
   for (int s = 1; s <= 50; ++s) t[BIT_CASE[s]] = static_cast<uint8_t>(s);
@@ -92,26 +87,6 @@ Masques masques_damier() {
   constexpr uint64_t CASES = 0x7FFFFFFFFFFFEull;  // bits 1..50
   return {espacer(vides & CASES), espacer(blancs & CASES), espacer(noirs & CASES), espacer(dames & CASES)};
 #endif
-}
-
-Masques masques_apres(const Masques& m, const Coup& c, uint8_t piece) {
-  Masques r = m;
-  uint64_t& miens = piece >= PION_NOIR ? r.noirs : r.blancs;
-  const uint64_t de = uint64_t{1} << BIT_CASE[c.de], vers = uint64_t{1} << BIT_CASE[c.vers];
-  miens &= ~de;
-  r.dames &= ~de;
-  r.vides |= de;
-  for (int k = 0; k < c.nb_prises; ++k) {
-    const uint64_t x = uint64_t{1} << BIT_CASE[c.prises[k]];
-    r.blancs &= ~x;
-    r.noirs &= ~x;
-    r.dames &= ~x;
-    r.vides |= x;
-  }
-  r.vides &= ~vers;
-  miens |= vers;
-  if (est_dame(piece) || sur_rangee_promotion(piece, c.vers)) r.dames |= vers;
-  return r;
 }
 
 namespace {

@@ -3,8 +3,10 @@
 // principal variation, killers, refutations and the root's previous scores.
 // Nothing is allocated once the lists exist; the board is never copied.
 #pragma once
+#include <array>
 #include <cstdint>
 
+#include "board/plateau.h"
 #include "board/regles.h"
 #include "board/verifier.h"
 
@@ -47,8 +49,33 @@ struct Masques {
 };
 // The masks of the position on Damier.
 Masques masques_damier();
-// The masks after move c of piece (its code before the move) from the position of m.
-Masques masques_apres(const Masques& m, const Coup& c, uint8_t piece);
+// Padded bit of each square.
+inline constexpr auto BIT_CASE = [] {
+  std::array<uint8_t, 51> t{};
+  for (int s = 1; s <= 50; ++s) t[s] = static_cast<uint8_t>(s + (s - 1) / 10);
+  return t;
+}();
+// The masks after move c of piece (its code before the move) from the position
+// of m. Inline: the search makes it for every move it searches.
+inline Masques masques_apres(const Masques& m, const Coup& c, uint8_t piece) {
+  Masques r = m;
+  uint64_t& miens = piece >= PION_NOIR ? r.noirs : r.blancs;
+  const uint64_t de = uint64_t{1} << BIT_CASE[c.de], vers = uint64_t{1} << BIT_CASE[c.vers];
+  miens &= ~de;
+  r.dames &= ~de;
+  r.vides |= de;
+  for (int k = 0; k < c.nb_prises; ++k) {
+    const uint64_t x = uint64_t{1} << BIT_CASE[c.prises[k]];
+    r.blancs &= ~x;
+    r.noirs &= ~x;
+    r.dames &= ~x;
+    r.vides |= x;
+  }
+  r.vides &= ~vers;
+  miens |= vers;
+  if (est_dame(piece) || sur_rangee_promotion(piece, c.vers)) r.dames |= vers;
+  return r;
+}
 
 void preparer_listes();
 // camp 1: black to move, anything else white. m: the masks of the position on Damier.
