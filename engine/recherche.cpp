@@ -209,7 +209,7 @@ bool au_dela_profondeur(int p) {
   return max_prises == 0 && p - prises_chemin[p] - ajustement_racine - prolongation > profondeur;
 }
 
-// The same test before the list is built: most nodes are such quiet leaves,
+// The same test before the list is built: many nodes are such quiet leaves,
 // and a capture test tells them apart without generating the ordinary moves
 // that would never be searched. The ply's list is left empty.
 bool feuille_calme(int p, int camp, const Masques& m) {
@@ -288,7 +288,10 @@ int chercher_enfant(int alpha, int beta, int p, bool premier, const Masques& m) 
   // A node may return with its last move still on the board (the caller
   // restores), so the re-search starts from the board as the first search
   // left it, and its masks are read from that board.
-  if (alpha < s && s < beta && hors_gain_perte(s)) s = MAX ? enfant(s - 1, beta, masques_damier()) : enfant(alpha, s + 1, masques_damier());
+  if (alpha < s && s < beta && hors_gain_perte(s)) {
+    const Masques lus = masques_damier();
+    s = MAX ? enfant(s - 1, beta, lus) : enfant(alpha, s + 1, lus);
+  }
   return s;
 }
 
