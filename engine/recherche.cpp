@@ -9,6 +9,7 @@
 #include "board/fenetre.h"
 #include "board/partie.h"
 #include "board/plateau.h"
+#include "board/verifier.h"
 #include "engine/apprises.h"
 #include "engine/finales.h"
 #include "engine/generateur.h"
@@ -284,14 +285,10 @@ int chercher_enfant(int alpha, int beta, int p, bool premier, const Masques& m) 
                : chercher_max_noeud(static_cast<int16_t>(a), static_cast<int16_t>(b), p + 1, masques);
   };
   if (premier) return enfant(alpha, beta, m);
+  const uint32_t k1 = cle1, k2 = cle2;
   int s = MAX ? enfant(alpha, alpha + 1, m) : enfant(beta - 1, beta, m);
-  // A node may return with its last move still on the board (the caller
-  // restores), so the re-search starts from the board as the first search
-  // left it, and its masks are read from that board.
-  if (alpha < s && s < beta && hors_gain_perte(s)) {
-    const Masques lus = masques_damier();
-    s = MAX ? enfant(s - 1, beta, lus) : enfant(alpha, s + 1, lus);
-  }
+  VELUNOR_VERIFIER(cle1 == k1 && cle2 == k2, "a node returned with a move still on the board");
+  if (alpha < s && s < beta && hors_gain_perte(s)) s = MAX ? enfant(s - 1, beta, m) : enfant(alpha, s + 1, m);
   return s;
 }
 
@@ -475,18 +472,21 @@ int16_t chercher_max_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
     const uint8_t piece = Damier[coup.de];
     const int avance = jouer_coup_noeud<true>(i, coup, prises_noeud > 0);
 
+    // Every return leaves the board as the node found it: the caller's
+    // principal-variation re-search starts from it.
     const Elagage elague = elagage<true>(p, avance);
-    if (elague == Elagage::EVALUER_NOEUD) return evaluer_noeud(alpha, beta);
-    if (elague == Elagage::ELAGUER) {
-      // A pruned move takes its static score and never becomes the best move.
+    if (elague != Elagage::CHERCHER) {
       const int e = evaluer_noeud(alpha, beta);
-      if (i == n - 1) return static_cast<int16_t>(e > meilleur ? e : meilleur);
-      if (e > meilleur) meilleur = e;
       sauve.restaurer();
+      if (elague == Elagage::EVALUER_NOEUD) return static_cast<int16_t>(e);
+      // A pruned move takes its static score and never becomes the best move.
+      if (e > meilleur) meilleur = e;
+      if (i == n - 1) return static_cast<int16_t>(meilleur);
       continue;
     }
 
     if (pieces_du_camp(camp_adverse) == 0) {
+      sauve.restaurer();
       if (p == 1) noter_variante(coup, 1);
       return gain_en(p);
     }
@@ -562,16 +562,19 @@ int16_t chercher_min_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
     const int avance = jouer_coup_noeud<false>(i, coup, prises_noeud > 0);
 
     const Elagage elague = elagage<false>(p, avance);
-    if (elague == Elagage::EVALUER_NOEUD) return evaluer_noeud(alpha, beta);
-    if (elague == Elagage::ELAGUER) {
+    if (elague != Elagage::CHERCHER) {
       const int e = evaluer_noeud(alpha, beta);
-      if (i == n - 1) return static_cast<int16_t>(e < meilleur ? e : meilleur);
-      if (e < meilleur) meilleur = e;
       sauve.restaurer();
+      if (elague == Elagage::EVALUER_NOEUD) return static_cast<int16_t>(e);
+      if (e < meilleur) meilleur = e;
+      if (i == n - 1) return static_cast<int16_t>(meilleur);
       continue;
     }
 
-    if (pieces_du_camp(camp_racine) == 0) return perte_en(p);
+    if (pieces_du_camp(camp_racine) == 0) {
+      sauve.restaurer();
+      return perte_en(p);
+    }
     const int s = chercher_enfant<false>(alpha, beta, p, i == 0, masques_apres(m, coup, piece));
     suivre_variante = 0;
     sauve.restaurer();
