@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "board/fichiers.h"
 #include "engine/recherche.h"
@@ -37,6 +40,26 @@ const Combinaisons& combinaisons() {
 
 constexpr uint8_t couleur_inverse(uint8_t c) { return c == VIDE ? uint8_t{VIDE} : static_cast<uint8_t>(c <= 2 ? c + 2 : c - 2); }
 
+// The squares 1..50 that hold something, as bits: a probe has at most four
+// pieces to place and need not visit the fifty squares.
+uint64_t cases_occupees() {
+  constexpr uint64_t CASES = 0x7FFFFFFFFFFFEull;  // bits 1..50
+#if defined(__SSE2__)
+  // Four overlapping 16-byte loads cover squares 0..50 without reading past the board.
+  uint64_t vides = 0;
+  for (int d : {0, 16, 32, 35}) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Damier + d));
+    vides |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())))) << d;
+  }
+  return ~vides & CASES;
+#else
+  uint64_t m = 0;
+  for (int s = 1; s <= 50; ++s)
+    if (Damier[s] != VIDE) m |= uint64_t{1} << s;
+  return m & CASES;
+#endif
+}
+
 // The side to move at ply p.
 int camp_au_trait(int p) { return p % 2 == 1 ? camp_racine : 1 - camp_racine; }
 int16_t pour_racine(int score_t, int p) { return static_cast<int16_t>(p % 2 == 1 ? score_t : -score_t); }
@@ -49,9 +72,10 @@ bool octet_base(int t, int camp, int case_exclue, int8_t& v) {
   const bool tourner = camp == 1 && base_avec_pions(t);
   int cases[5][3];
   int n[5] = {};
-  for (int s = 1; s <= 50; ++s) {
+  for (uint64_t occupees = cases_occupees(); occupees != 0; occupees &= occupees - 1) {
+    const int s = __builtin_ctzll(occupees);
     const uint8_t c = Damier[s];
-    if (c == VIDE || c > DAME_NOIRE || s == case_exclue) continue;
+    if (c > DAME_NOIRE || s == case_exclue) continue;
     const uint8_t code = camp == 0 ? c : couleur_inverse(c);
     const int q = tourner ? 51 - s : s;
     // A man on its own promotion row (a set-up position) has no byte of its own.
@@ -157,57 +181,69 @@ int16_t trois_pions_contre_dame(int p, int camp) {
   return a || b || c || d ? pour_racine(-SCORE_GAGNE, p) : 0;
 }
 
-// The kings' rules told for white kings against black men on board b.
-int32_t regles_dames_blanches(const uint8_t* b, int n) {
-  auto tient = [b](int u, int v) {
-    return (b[u] == DAME_BLANCHE && b[v] == VIDE) || (b[u] == VIDE && b[v] == DAME_BLANCHE);
+// The kings' rules told for white kings against black men. b(s) reads the
+// board in that frame: the real board when white has the kings, the board
+// turned half a turn with the colours exchanged when black has them, so that
+// neither needs a copy. Square 0 reads BORD.
+template <class Lire>
+int32_t regles_dames_blanches(Lire b, int n) {
+  auto tient = [&b](int u, int v) {
+    const uint8_t cu = b(u), cv = b(v);
+    return (cu == DAME_BLANCHE && cv == VIDE) || (cu == VIDE && cv == DAME_BLANCHE);
   };
   struct Regle {
-    bool applicable;
     bool montante;        // bounds on DIAG_MONTANTE, else on DIAG_DESCENDANTE
     int borne_noire, borne_blanche;
     int sans_voisin, vers_le_bas;  // extra failure: directions, -1 for none
   };
-  const Regle regles[5] = {
-      {tient(1, 45) && n <= 3, false, 7, 5, HAUT_DROITE, BAS_GAUCHE},
-      {tient(2, 35) && n <= 5 && (n <= 3 || b[5] == VIDE), false, 8, 6, HAUT_DROITE, BAS_GAUCHE},
-      {tient(3, 25) && n <= 4, false, 9, 7, -1, -1},
-      {tient(3, 26) && n <= 4, true, 2, 4, -1, -1},
-      {tient(4, 36) && n <= 4 && (n == 3 || (b[1] == VIDE && b[2] == VIDE && b[3] == VIDE && b[6] == VIDE)), true, 3, 5,
-       HAUT_GAUCHE, BAS_DROITE},
+  static constexpr Regle REGLES[5] = {
+      {false, 7, 5, HAUT_DROITE, BAS_GAUCHE}, {false, 8, 6, HAUT_DROITE, BAS_GAUCHE}, {false, 9, 7, -1, -1},
+      {true, 2, 4, -1, -1},                   {true, 3, 5, HAUT_GAUCHE, BAS_DROITE},
   };
-  for (const Regle& r : regles) {
-    if (!r.applicable) continue;
-    for (int s = 1; s <= 50; ++s) {
-      const int diag = r.montante ? DIAG_MONTANTE[s] : DIAG_DESCENDANTE[s];
-      if (b[s] == PION_BLANC) {
-        // White men must stay on the near side of the held diagonal.
-        if (r.montante ? diag < r.borne_blanche : diag > r.borne_blanche) return 0;
-      } else if (b[s] == PION_NOIR) {
-        if (r.montante ? diag > r.borne_noire : diag < r.borne_noire) return 0;
-        for (int d = 0; d < 4; ++d) {
-          const uint8_t v = b[VOISINS[d][s]];
-          if (v == PION_BLANC || v == DAME_BLANCHE) return 0;
-        }
-        if (r.sans_voisin >= 0 && VOISINS[r.sans_voisin][s] == 0) {
-          const int n1 = VOISINS[r.vers_le_bas][s];
-          if (n1 != 0 && b[n1] == VIDE && b[VOISINS[r.vers_le_bas][n1]] == PION_NOIR) return 0;
-        }
+  // The first rule whose condition holds decides; most positions meet none.
+  int k;
+  if (tient(1, 45) && n <= 3) k = 0;
+  else if (tient(2, 35) && n <= 5 && (n <= 3 || b(5) == VIDE)) k = 1;
+  else if (tient(3, 25) && n <= 4) k = 2;
+  else if (tient(3, 26) && n <= 4) k = 3;
+  else if (tient(4, 36) && n <= 4 && (n == 3 || (b(1) == VIDE && b(2) == VIDE && b(3) == VIDE && b(6) == VIDE))) k = 4;
+  else return 0;
+  const Regle& r = REGLES[k];
+  for (int s = 1; s <= 50; ++s) {
+    const int diag = r.montante ? DIAG_MONTANTE[s] : DIAG_DESCENDANTE[s];
+    const uint8_t c = b(s);
+    if (c == PION_BLANC) {
+      // White men must stay on the near side of the held diagonal.
+      if (r.montante ? diag < r.borne_blanche : diag > r.borne_blanche) return 0;
+    } else if (c == PION_NOIR) {
+      if (r.montante ? diag > r.borne_noire : diag < r.borne_noire) return 0;
+      for (int d = 0; d < 4; ++d) {
+        const uint8_t v = b(VOISINS[d][s]);
+        if (v == PION_BLANC || v == DAME_BLANCHE) return 0;
+      }
+      if (r.sans_voisin >= 0 && VOISINS[r.sans_voisin][s] == 0) {
+        const int n1 = VOISINS[r.vers_le_bas][s];
+        if (n1 != 0 && b(n1) == VIDE && b(VOISINS[r.vers_le_bas][n1]) == PION_NOIR) return 0;
       }
     }
-    return DAMES_GAGNENT;
   }
-  return 0;
+  return DAMES_GAGNENT;
 }
+
+// The table of each material (men and kings of T, then of O, each 0..3), -1 for none.
+constexpr auto TABLES_PAR_MATERIEL = [] {
+  std::array<int8_t, 256> t{};
+  for (auto& x : t) x = -1;
+  for (int i = 0; i < NB_TABLES_FINALES; ++i)
+    t[BASES[i].pions_t << 6 | BASES[i].dames_t << 4 | BASES[i].pions_o << 2 | BASES[i].dames_o] = static_cast<int8_t>(i);
+  return t;
+}();
 
 }  // namespace
 
 int table_materiel(int pions_t, int dames_t, int pions_o, int dames_o) {
-  for (int t = 0; t < NB_TABLES_FINALES; ++t)
-    if (BASES[t].pions_t == pions_t && BASES[t].dames_t == dames_t && BASES[t].pions_o == pions_o &&
-        BASES[t].dames_o == dames_o)
-      return t;
-  return -1;
+  if ((pions_t | dames_t | pions_o | dames_o) & ~3) return -1;  // no table holds 4 like pieces
+  return TABLES_PAR_MATERIEL[pions_t << 6 | dames_t << 4 | pions_o << 2 | dames_o];
 }
 
 int table_inverse(int t) {
@@ -346,11 +382,13 @@ bool sonder_finales(int p, int16_t& score) {
 }
 
 int32_t dame_contre_pions(int n, int couleur) {
-  if (couleur == 0) return regles_dames_blanches(Damier, n);
+  if (couleur == 0) return regles_dames_blanches([](int s) { return Damier[s]; }, n);
   // Black's kings: the same rules on the board turned half a turn with the colours exchanged.
-  uint8_t miroir[51];
-  miroir[0] = BORD;
-  for (int s = 1; s <= 50; ++s) miroir[s] = Damier[51 - s] <= DAME_NOIRE ? couleur_inverse(Damier[51 - s]) : uint8_t{VIDE};
+  const auto miroir = [](int s) {
+    if (s == 0) return uint8_t{BORD};
+    const uint8_t c = Damier[51 - s];
+    return c <= DAME_NOIRE ? couleur_inverse(c) : uint8_t{VIDE};
+  };
   return regles_dames_blanches(miroir, n) ? -DAMES_GAGNENT : 0;
 }
 

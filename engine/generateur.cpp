@@ -41,14 +41,20 @@ void vider_emplacement(Coup& c, int p) {
 // Masks use a padded layout where square s is bit s + (s - 1) / 10: the four
 // directions become shifts of 6, 5, 5 and 6, and the padding bits (0, 11, 22,
 // 33, 44) stop a shift from wrapping round the board's edges.
-struct Masques {
-  uint64_t vides, blancs, noirs, dames;
-};
 
 constexpr uint64_t espacer(uint64_t m) {
   return (m & 0x7FEull) | ((m >> 11 & 0x3FF) << 12) | ((m >> 21 & 0x3FF) << 23) | ((m >> 31 & 0x3FF) << 34) |
          ((m >> 41 & 0x3FF) << 45);
 }
+
+// The square of each padded bit (0 for padding).
+constexpr auto CASE_BIT = [] {
+  std::array<uint8_t, 64> t{};
+  for (int s = 1; s <= 50; ++s) t[BIT_CASE[s]] = static_cast<uint8_t>(s);
+  return t;
+}();
+
+}  // namespace
 
 Masques masques_damier() {
 #if defined(__SSE2__)
@@ -83,17 +89,7 @@ Masques masques_damier() {
 #endif
 }
 
-// Padded bit of each square, and the square of each padded bit (0 for padding).
-constexpr auto BIT_CASE = [] {
-  std::array<uint8_t, 51> t{};
-  for (int s = 1; s <= 50; ++s) t[s] = static_cast<uint8_t>(s + (s - 1) / 10);
-  return t;
-}();
-constexpr auto CASE_BIT = [] {
-  std::array<uint8_t, 64> t{};
-  for (int s = 1; s <= 50; ++s) t[BIT_CASE[s]] = static_cast<uint8_t>(s);
-  return t;
-}();
+namespace {
 
 // The pieces of the side that can make a first jump: only they need the
 // capture searches, the others would find nothing and change nothing.
@@ -236,7 +232,9 @@ void ajouter_coup(int de, int vers, int p) {
 void prise_pion(int s, int profondeur_prise) { CapturesMoteur::pion(s, profondeur_prise); }
 void prise_dame(int s, int dir_arrivee, int profondeur_prise) { CapturesMoteur::dame(s, dir_arrivee, profondeur_prise); }
 
-int generer_coups(int camp) {
+int generer_coups(int camp) { return generer_coups(camp, masques_damier()); }
+
+int generer_coups(int camp, const Masques& m) {
   const int p = etage;
   const int c = camp == 1 ? 1 : 0;
   nb_coups[p] = 0;
@@ -244,7 +242,6 @@ int generer_coups(int camp) {
   chemin_prises[1] = 0;
   codes_adverses[0] = c ? PION_BLANC : PION_NOIR;
   codes_adverses[1] = c ? DAME_BLANCHE : DAME_NOIRE;
-  const Masques m = masques_damier();
   if (const uint64_t prenantes = preneurs(c, m)) {
     pour_chaque_piece(c, prenantes, [](int s) {
       const uint8_t b = Damier[s];
@@ -267,13 +264,21 @@ int generer_coups(int camp) {
   return nb_coups[p];
 }
 
-// The bit counts are single instructions where the processor has them.
-__attribute__((target_clones("popcnt", "default"))) int compter_coups(int camp) {
+bool prise_possible(int camp, const Masques& m) {
   const int c = camp == 1 ? 1 : 0;
   codes_adverses[0] = c ? PION_BLANC : PION_NOIR;
   codes_adverses[1] = c ? DAME_BLANCHE : DAME_NOIRE;
-  const Masques m = masques_damier();
-  if (preneurs(c, m) != 0) return generer_coups(camp);
+  return preneurs(c, m) != 0;
+}
+
+// The bit counts are single instructions where the processor has them.
+int compter_coups(int camp) { return compter_coups(camp, masques_damier()); }
+
+__attribute__((target_clones("popcnt", "default"))) int compter_coups(int camp, const Masques& m) {
+  const int c = camp == 1 ? 1 : 0;
+  codes_adverses[0] = c ? PION_BLANC : PION_NOIR;
+  codes_adverses[1] = c ? DAME_BLANCHE : DAME_NOIRE;
+  if (preneurs(c, m) != 0) return generer_coups(camp, m);
   nb_coups[etage] = 0;
   max_prises = 0;
   const uint64_t miens = c ? m.noirs : m.blancs;

@@ -3,8 +3,10 @@
 // principal variation, killers, refutations and the root's previous scores.
 // Nothing is allocated once the lists exist; the board is never copied.
 #pragma once
+#include <array>
 #include <cstdint>
 
+#include "board/plateau.h"
 #include "board/regles.h"
 #include "board/verifier.h"
 
@@ -38,13 +40,56 @@ inline int16_t racine_score[MAX_COUPS + 1];
 inline Coup Tueurs[MAX_ETAGES + 1][2];
 inline Coup Refutations[MAX_ETAGES + 1];
 
+// The board as bit masks, in a padded layout where square s is bit
+// s + (s - 1) / 10 (see generateur.cpp). The search and perft carry them from
+// a position to the next instead of reading the board again: a wide read of
+// bytes just written one by one waits for those writes to land.
+struct Masques {
+  uint64_t vides, blancs, noirs, dames;
+};
+// The masks of the position on Damier.
+Masques masques_damier();
+// Padded bit of each square.
+inline constexpr auto BIT_CASE = [] {
+  std::array<uint8_t, 51> t{};
+  for (int s = 1; s <= 50; ++s) t[s] = static_cast<uint8_t>(s + (s - 1) / 10);
+  return t;
+}();
+// The masks after move c of piece (its code before the move) from the position
+// of m. Inline: the search makes it for every move it searches.
+inline Masques masques_apres(const Masques& m, const Coup& c, uint8_t piece) {
+  Masques r = m;
+  uint64_t& miens = piece >= PION_NOIR ? r.noirs : r.blancs;
+  const uint64_t de = uint64_t{1} << BIT_CASE[c.de], vers = uint64_t{1} << BIT_CASE[c.vers];
+  miens &= ~de;
+  r.dames &= ~de;
+  r.vides |= de;
+  for (int k = 0; k < c.nb_prises; ++k) {
+    const uint64_t x = uint64_t{1} << BIT_CASE[c.prises[k]];
+    r.blancs &= ~x;
+    r.noirs &= ~x;
+    r.dames &= ~x;
+    r.vides |= x;
+  }
+  r.vides &= ~vers;
+  miens |= vers;
+  if (est_dame(piece) || sur_rangee_promotion(piece, c.vers)) r.dames |= vers;
+  return r;
+}
+
 void preparer_listes();
-int generer_coups(int camp);   // camp 1: black to move, anything else white
+// camp 1: black to move, anything else white. m: the masks of the position on Damier.
+int generer_coups(int camp);
+int generer_coups(int camp, const Masques& m);
 int lister_coups(int camp);    // ply 1, outside the search
 // The number of legal moves at ply etage. When a capture is possible it is
 // generer_coups itself; otherwise only counts, leaving the list unwritten
 // and max_prises at 0.
 int compter_coups(int camp);
+int compter_coups(int camp, const Masques& m);
+// Whether the side has a capture, without building any list (codes_adverses
+// is set as generer_coups sets it).
+bool prise_possible(int camp, const Masques& m);
 void prise_pion(int s, int profondeur_prise);
 void prise_dame(int s, int dir_arrivee, int profondeur_prise);
 void ajouter_coup(int de, int vers, int p);

@@ -2,6 +2,12 @@
 // restoring the state saved before it.
 #pragma once
 #include <cstdint>
+#include <cstring>
+
+#include "board/plateau.h"
+#include "engine/hachage.h"
+#include "engine/recherche.h"
+#include "evaluation/evaluation.h"
 
 struct EtatNoeud {
   uint8_t damier[51];
@@ -17,8 +23,34 @@ struct EtatNoeud {
   uint8_t comptes[12];
 };
 
-void sauver_noeud(EtatNoeud& e);
-void restaurer_noeud(const EtatNoeud& e);
+// Inline: every move of the search saves or restores through these.
+inline void sauver_noeud(EtatNoeud& e) {
+  std::memcpy(e.damier, Damier, sizeof e.damier);
+  std::memcpy(e.nb_par_code, nb_par_code, sizeof e.nb_par_code);
+  e.coups_calmes = coups_calmes;
+  e.ajustement_racine = ajustement_racine;
+  e.bilan_materiel = bilan_materiel;
+  e.prolongation = prolongation;
+  e.cle1 = cle1;
+  e.cle2 = cle2;
+  e.somme_cases = etat_evaluation.somme_cases;
+  e.ecart_tempo = etat_evaluation.ecart_tempo;
+  std::memcpy(e.comptes, etat_evaluation.comptes, sizeof e.comptes);
+}
+
+inline void restaurer_noeud(const EtatNoeud& e) {
+  std::memcpy(Damier, e.damier, sizeof e.damier);
+  std::memcpy(nb_par_code, e.nb_par_code, sizeof e.nb_par_code);
+  coups_calmes = e.coups_calmes;
+  ajustement_racine = e.ajustement_racine;
+  bilan_materiel = e.bilan_materiel;
+  prolongation = e.prolongation;
+  cle1 = e.cle1;
+  cle2 = e.cle2;
+  etat_evaluation.somme_cases = e.somme_cases;
+  etat_evaluation.ecart_tempo = e.ecart_tempo;
+  std::memcpy(etat_evaluation.comptes, e.comptes, sizeof e.comptes);
+}
 
 // Makes move i of the list of ply etage on Damier.
 void jouer_coup(int i);

@@ -32,13 +32,14 @@ void jouer_sur_damier(const Coup& c) {
   Damier[c.vers] = sur_rangee_promotion(b, c.vers) ? static_cast<uint8_t>(b + 1) : b;
 }
 
-uint64_t noeud(int depth, int camp, int p, const OptionsPerft& o) {
+// m: the masks of the position on Damier, carried from node to node.
+uint64_t noeud(int depth, int camp, int p, const OptionsPerft& o, const Masques& m) {
   etage = static_cast<int8_t>(p);
   if (depth == 1 && o.comptage_bloc) {
-    const int n = compter_coups(camp);
+    const int n = compter_coups(camp, m);
     return static_cast<uint64_t>(o.unique ? compter_uniques(p, n) : n);
   }
-  const int n = generer_coups(camp);
+  const int n = generer_coups(camp, m);
   const bool doubles_possibles = o.unique && max_prises >= 2;
   uint64_t total = 0;
   if (o.comptage_bloc) {
@@ -47,8 +48,9 @@ uint64_t noeud(int depth, int camp, int p, const OptionsPerft& o) {
     const Coup* l = liste(p);
     for (int i = 0; i < n; ++i) {
       if (doubles_possibles && coup_en_double(p, i)) continue;
+      const Masques enfant = masques_apres(m, l[i], Damier[l[i].de]);
       jouer_sur_damier(l[i]);
-      total += noeud(depth - 1, 1 - camp, p + 1, o);
+      total += noeud(depth - 1, 1 - camp, p + 1, o, enfant);
       std::memcpy(Damier, damier, sizeof damier);
     }
     return total;
@@ -59,8 +61,10 @@ uint64_t noeud(int depth, int camp, int p, const OptionsPerft& o) {
   for (int i = 0; i < n; ++i) {
     if (doubles_possibles && coup_en_double(p, i)) continue;
     etage = static_cast<int8_t>(p);
+    const Coup& c = liste(p)[i];
+    const Masques enfant = masques_apres(m, c, Damier[c.de]);
     jouer_coup(i);
-    total += depth == 1 ? 1 : noeud(depth - 1, 1 - camp, p + 1, o);
+    total += depth == 1 ? 1 : noeud(depth - 1, 1 - camp, p + 1, o, enfant);
     restaurer_noeud(sauve);
   }
   return total;
@@ -94,7 +98,7 @@ bool coup_en_double(int p, int i) {
 uint64_t perft(int depth, int camp, const OptionsPerft& options) {
   if (depth < 1 || depth >= MAX_ETAGES) return depth == 0 ? 1 : 0;
   preparer(camp);
-  return noeud(depth, camp, 1, options);
+  return noeud(depth, camp, 1, options, masques_damier());
 }
 
 std::vector<BrancheRacine> perft_detail(int depth, int camp, const OptionsPerft& options) {
@@ -102,7 +106,8 @@ std::vector<BrancheRacine> perft_detail(int depth, int camp, const OptionsPerft&
   if (depth < 1 || depth >= MAX_ETAGES) return r;
   preparer(camp);
   etage = 1;
-  const int n = generer_coups(camp);
+  const Masques m = masques_damier();
+  const int n = generer_coups(camp, m);
   const bool doubles = options.unique && max_prises >= 2;
   EtatNoeud sauve;
   sauver_noeud(sauve);
@@ -112,8 +117,9 @@ std::vector<BrancheRacine> perft_detail(int depth, int camp, const OptionsPerft&
     uint64_t f = 1;
     if (depth > 1) {
       etage = 1;
+      const Masques enfant = masques_apres(m, c, Damier[c.de]);
       jouer_coup(i);
-      f = noeud(depth - 1, 1 - camp, 2, options);
+      f = noeud(depth - 1, 1 - camp, 2, options, enfant);
       restaurer_noeud(sauve);
     }
     r.push_back({c, f});

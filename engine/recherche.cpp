@@ -9,6 +9,7 @@
 #include "board/fenetre.h"
 #include "board/partie.h"
 #include "board/plateau.h"
+#include "board/verifier.h"
 #include "engine/apprises.h"
 #include "engine/finales.h"
 #include "engine/generateur.h"
@@ -18,10 +19,8 @@
 
 namespace {
 
-// The table slot of the position just reached, fetched while the node starts.
-inline void anticiper_table() {
-  if (nb_entrees_table != 0) __builtin_prefetch(&TableHachage[emplacement_table(cle1)]);
-}
+int16_t chercher_max_noeud(int16_t alpha, int16_t beta, int p, const Masques& m);
+int16_t chercher_min_noeud(int16_t alpha, int16_t beta, int p, const Masques& m);
 
 int16_t evaluer_noeud(int alpha, int beta) {
   return evaluer(camp_racine, static_cast<int16_t>(alpha), static_cast<int16_t>(beta));
@@ -125,6 +124,28 @@ bool table_utilisable(int p) {
   return MAX ? p > 3 && p - decalage_table < 16 : p > 2 && p - decalage_table < 15;
 }
 
+// The table slots of the first children, fetched all at once as soon as the
+// node has its list: their misses overlap instead of stalling each child in
+// turn. A cut-off mostly comes from one of the first moves: fetching for
+// every move spends instructions on children that are never searched.
+// The first key of a child is this one with the moving piece, the captured
+// pieces and the piece on the destination (a king after promotion) toggled.
+constexpr int ENFANTS_ANTICIPES = 4;
+template <bool MAX>
+void anticiper_enfants(int p, const Coup* l, int n) {
+  if (nb_entrees_table == 0 || !table_utilisable<!MAX>(p + 1)) return;
+  const int32_t* const k1 = cles_hachage[0];
+  for (int i = 0; i < n && i < ENFANTS_ANTICIPES; ++i) {
+    const Coup& c = l[i];
+    const uint8_t b = Damier[c.de];
+    uint32_t cle = cle1 ^ static_cast<uint32_t>(k1[50 * b + c.de]);
+    for (int k = 0; k < c.nb_prises; ++k) cle ^= static_cast<uint32_t>(k1[50 * Damier[c.prises[k]] + c.prises[k]]);
+    const int arrivee = sur_rangee_promotion(b, c.vers) ? b + 1 : b;
+    cle ^= static_cast<uint32_t>(k1[50 * arrivee + c.vers]);
+    anticiper_emplacement(cle);
+  }
+}
+
 // The transposition table at a node: true, with the stored score, when the
 // entry decides the node; otherwise a bound may narrow the window (even when
 // it widens it) and propose its move. An entry stored by the other colour's
@@ -189,6 +210,16 @@ bool au_dela_profondeur(int p) {
   return max_prises == 0 && p - prises_chemin[p] - ajustement_racine - prolongation > profondeur;
 }
 
+// The same test before the list is built: many nodes are such quiet leaves,
+// and a capture test tells them apart without generating the ordinary moves
+// that would never be searched. The ply's list is left empty.
+bool feuille_calme(int p, int camp, const Masques& m) {
+  if (p - prises_chemin[p] - ajustement_racine - prolongation <= profondeur || prise_possible(camp, m)) return false;
+  nb_coups[p] = 0;
+  max_prises = 0;
+  return true;
+}
+
 // The capture count of the node's list; the path to its children counts one
 // more capture position when the node captures.
 uint8_t prises_du_noeud(int p) {
@@ -219,7 +250,6 @@ int jouer_coup_noeud(int i, const Coup& coup, bool prise) {
   const int avance = avance_pion(coup, camp_du_noeud<MAX>()) ? 1 : 0;
   avance_au_trait<MAX>() = avance;
   jouer_coup(i);
-  anticiper_table();
   return avance;
 }
 
@@ -249,14 +279,16 @@ Elagage elagage(int p, int avance) {
 // the rest of the window when they land inside it with a score that is
 // neither won nor lost.
 template <bool MAX>
-int chercher_enfant(int alpha, int beta, int p, bool premier) {
-  const auto enfant = [p](int a, int b) {
-    return MAX ? chercher_min(static_cast<int16_t>(a), static_cast<int16_t>(b), p + 1)
-               : chercher_max(static_cast<int16_t>(a), static_cast<int16_t>(b), p + 1);
+int chercher_enfant(int alpha, int beta, int p, bool premier, const Masques& m) {
+  const auto enfant = [p](int a, int b, const Masques& masques) {
+    return MAX ? chercher_min_noeud(static_cast<int16_t>(a), static_cast<int16_t>(b), p + 1, masques)
+               : chercher_max_noeud(static_cast<int16_t>(a), static_cast<int16_t>(b), p + 1, masques);
   };
-  if (premier) return enfant(alpha, beta);
-  int s = MAX ? enfant(alpha, alpha + 1) : enfant(beta - 1, beta);
-  if (alpha < s && s < beta && hors_gain_perte(s)) s = MAX ? enfant(s - 1, beta) : enfant(alpha, s + 1);
+  if (premier) return enfant(alpha, beta, m);
+  const uint32_t k1 = cle1, k2 = cle2;
+  int s = MAX ? enfant(alpha, alpha + 1, m) : enfant(beta - 1, beta, m);
+  VELUNOR_VERIFIER(cle1 == k1 && cle2 == k2, "a node returned with a move still on the board");
+  if (alpha < s && s < beta && hors_gain_perte(s)) s = MAX ? enfant(s - 1, beta, m) : enfant(alpha, s + 1, m);
   return s;
 }
 
@@ -394,7 +426,14 @@ void afficher_recherche(int16_t score) {
   }
 }
 
-int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
+int16_t chercher_max(int16_t alpha, int16_t beta, int p) { return chercher_max_noeud(alpha, beta, p, masques_damier()); }
+int16_t chercher_min(int16_t alpha, int16_t beta, int p) { return chercher_min_noeud(alpha, beta, p, masques_damier()); }
+
+namespace {
+
+// The nodes themselves; m holds the masks of the node's position, carried
+// from its parent.
+int16_t chercher_max_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& m) {
   int alpha = alpha_, beta = beta_;
   int meilleur = -BORNE_SCORE;
   const int alpha_entree = alpha;
@@ -407,7 +446,8 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
   if (p > 32) return evaluer_noeud(alpha, beta);
 
   etage = static_cast<int8_t>(p);
-  const int n = generer_coups(camp_racine);
+  if (feuille_calme(p, camp_racine, m)) return evaluer_noeud(alpha, beta);
+  const int n = generer_coups(camp_racine, m);
   Coup* const l = liste(p);
   if (p == 1)
     for (int i = 0; i < n; ++i) {
@@ -417,6 +457,7 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
     }
   if (au_dela_profondeur(p)) return evaluer_noeud(alpha, beta);
   if (n == 0) return perte_en(p);
+  anticiper_enfants<true>(p, l, n);
 
   const uint8_t prises_noeud = prises_du_noeud(p);
   const SauvegardeNoeud<true> sauve;
@@ -428,20 +469,24 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
     if (arret_recherche) return abandon_recherche ? 0 : evaluer_noeud(alpha, beta);
     if (p == 1) etat_evaluation.piece_coup_racine = Damier[l[i].de];
     const Coup coup = l[i];
+    const uint8_t piece = Damier[coup.de];
     const int avance = jouer_coup_noeud<true>(i, coup, prises_noeud > 0);
 
+    // Every return leaves the board as the node found it: the caller's
+    // principal-variation re-search starts from it.
     const Elagage elague = elagage<true>(p, avance);
-    if (elague == Elagage::EVALUER_NOEUD) return evaluer_noeud(alpha, beta);
-    if (elague == Elagage::ELAGUER) {
-      // A pruned move takes its static score and never becomes the best move.
+    if (elague != Elagage::CHERCHER) {
       const int e = evaluer_noeud(alpha, beta);
-      if (i == n - 1) return static_cast<int16_t>(e > meilleur ? e : meilleur);
-      if (e > meilleur) meilleur = e;
       sauve.restaurer();
+      if (elague == Elagage::EVALUER_NOEUD) return static_cast<int16_t>(e);
+      // A pruned move takes its static score and never becomes the best move.
+      if (e > meilleur) meilleur = e;
+      if (i == n - 1) return static_cast<int16_t>(meilleur);
       continue;
     }
 
     if (pieces_du_camp(camp_adverse) == 0) {
+      sauve.restaurer();
       if (p == 1) noter_variante(coup, 1);
       return gain_en(p);
     }
@@ -450,7 +495,7 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
         coup.de == Partie[demi_coup + 1].de && coup.vers == Partie[demi_coup + 1].vers)
       s = score_coup_partie;
     else
-      s = chercher_enfant<true>(alpha, beta, p, i == 0);
+      s = chercher_enfant<true>(alpha, beta, p, i == 0, masques_apres(m, coup, piece));
     suivre_variante = 0;
     if (p == 1) noter_score_racine(i, coup, s, meilleur);
     sauve.restaurer();
@@ -487,7 +532,7 @@ int16_t chercher_max(int16_t alpha_, int16_t beta_, int p) {
   return static_cast<int16_t>(meilleur);
 }
 
-int16_t chercher_min(int16_t alpha_, int16_t beta_, int p) {
+int16_t chercher_min_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& m) {
   int alpha = alpha_, beta = beta_;
   int meilleur = BORNE_SCORE;
   const int beta_entree = beta;
@@ -499,10 +544,12 @@ int16_t chercher_min(int16_t alpha_, int16_t beta_, int p) {
   if (p > 32) return evaluer_noeud(alpha, beta);
 
   etage = static_cast<int8_t>(p);
-  const int n = generer_coups(camp_adverse);
+  if (feuille_calme(p, camp_adverse, m)) return evaluer_noeud(alpha, beta);
+  const int n = generer_coups(camp_adverse, m);
   Coup* const l = liste(p);
   if (au_dela_profondeur(p)) return evaluer_noeud(alpha, beta);
   if (n == 0) return gain_en(p);
+  anticiper_enfants<false>(p, l, n);
 
   const uint8_t prises_noeud = prises_du_noeud(p);
   const SauvegardeNoeud<false> sauve;
@@ -511,20 +558,24 @@ int16_t chercher_min(int16_t alpha_, int16_t beta_, int p) {
     etage = static_cast<int8_t>(p);
     if (arret_recherche) return abandon_recherche ? 0 : evaluer_noeud(alpha, beta);
     const Coup coup = l[i];
+    const uint8_t piece = Damier[coup.de];
     const int avance = jouer_coup_noeud<false>(i, coup, prises_noeud > 0);
 
     const Elagage elague = elagage<false>(p, avance);
-    if (elague == Elagage::EVALUER_NOEUD) return evaluer_noeud(alpha, beta);
-    if (elague == Elagage::ELAGUER) {
+    if (elague != Elagage::CHERCHER) {
       const int e = evaluer_noeud(alpha, beta);
-      if (i == n - 1) return static_cast<int16_t>(e < meilleur ? e : meilleur);
-      if (e < meilleur) meilleur = e;
       sauve.restaurer();
+      if (elague == Elagage::EVALUER_NOEUD) return static_cast<int16_t>(e);
+      if (e < meilleur) meilleur = e;
+      if (i == n - 1) return static_cast<int16_t>(meilleur);
       continue;
     }
 
-    if (pieces_du_camp(camp_racine) == 0) return perte_en(p);
-    const int s = chercher_enfant<false>(alpha, beta, p, i == 0);
+    if (pieces_du_camp(camp_racine) == 0) {
+      sauve.restaurer();
+      return perte_en(p);
+    }
+    const int s = chercher_enfant<false>(alpha, beta, p, i == 0, masques_apres(m, coup, piece));
     suivre_variante = 0;
     sauve.restaurer();
 
@@ -549,3 +600,5 @@ int16_t chercher_min(int16_t alpha_, int16_t beta_, int p) {
   stocker_noeud<false>(p, meilleur, beta_entree, meilleur_de, meilleur_vers);
   return static_cast<int16_t>(meilleur);
 }
+
+}  // namespace

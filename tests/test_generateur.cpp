@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/generateur.h"
+#include "engine/jouer.h"
 #include "fixtures.h"
 
 namespace {
@@ -183,6 +186,47 @@ TEST(Generateur, SemerTueursDepuisLaVariante) {
   EXPECT_EQ(Tueurs[4][0].de, 0);  // beyond the limit
   EXPECT_EQ(Tueurs[4][0].score, 32000);
   std::memset(Variante, 0, sizeof Variante);
+}
+
+// The masks carried from move to move stay those read from the board: every
+// move of random games from positions with men, kings, long captures and
+// promotions, including captures that end on their own starting square.
+TEST(Generateur, MasquesApresUnCoupCommeLus) {
+  const char* const departs[] = {"W:W31-50:B1-20", "W:WK3,28,32,33,37,38,42:B12,13,17,19,24,26,K49",
+                                 "B:W7,9,18,19,29,30,39:BK35,12,14", "W:WK46:B41,42,31,32,21,22,11,12,13"};
+  std::mt19937 alea(7);
+  int coups = 0, prises = 0, promotions = 0;
+  for (const char* fen : departs) {
+    for (int partie = 0; partie < 20; ++partie) {
+      poser(fen);
+      preparer_listes();
+      profondeur = 0;
+      int camp = trait;
+      Masques m = masques_damier();
+      for (int k = 0; k < 60; ++k) {
+        etage = 1;
+        const int n = generer_coups(camp, m);
+        if (n == 0) break;
+        const int i = static_cast<int>(alea() % static_cast<unsigned>(n));
+        const Coup c = liste(1)[i];
+        const uint8_t piece = Damier[c.de];
+        m = masques_apres(m, c, piece);
+        jouer_coup(i);
+        const Masques lus = masques_damier();
+        ASSERT_EQ(m.vides, lus.vides) << fen << " move " << k;
+        ASSERT_EQ(m.blancs, lus.blancs) << fen << " move " << k;
+        ASSERT_EQ(m.noirs, lus.noirs) << fen << " move " << k;
+        ASSERT_EQ(m.dames, lus.dames) << fen << " move " << k;
+        ++coups;
+        prises += c.nb_prises > 0;
+        promotions += Damier[c.vers] != piece;
+        camp = 1 - camp;
+      }
+    }
+  }
+  EXPECT_GT(coups, 1000);
+  EXPECT_GT(prises, 100);
+  EXPECT_GT(promotions, 10);
 }
 
 }  // namespace
