@@ -710,6 +710,25 @@ TEST(TourOrdinateur, LeCoupQuiBloqueLHumainFinitLaPartie) {
   EXPECT_TRUE(g.f->fin_de_parties->isVisible());
 }
 
+namespace {
+// Every file, picture or print request of the window goes into demandes,
+// answered as if cancelled.
+void noter_demandes(PartieGui& g, std::vector<std::string>& demandes) {
+  g.f->demander_fichier = [&demandes](const DemandeFichier& d) {
+    demandes.push_back(d.titre.toStdString());
+    return QString();
+  };
+  g.f->demander_fichier_bmp = [&demandes] {
+    demandes.push_back("bmp");
+    return QString();
+  };
+  g.f->preparer_impression = [&demandes](QPrinter&) {
+    demandes.push_back("impression");
+    return false;
+  };
+}
+}  // namespace
+
 // While the computer thinks, the shortcuts of the locked menus do nothing:
 // no dialog waits behind the search, and the computer plays its move.
 TEST(TourOrdinateur, LesRaccourcisDesMenusVerrouillesSontMuets) {
@@ -718,18 +737,7 @@ TEST(TourOrdinateur, LesRaccourcisDesMenusVerrouillesSontMuets) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(g.f.get()));
   g.declencher("N7longlong1");
   std::vector<std::string> demandes;
-  g.f->demander_fichier = [&](const DemandeFichier& d) {
-    demandes.push_back(d.titre.toStdString());
-    return QString();
-  };
-  g.f->demander_fichier_bmp = [&] {
-    demandes.push_back("bmp");
-    return QString();
-  };
-  g.f->preparer_impression = [&](QPrinter&) {
-    demandes.push_back("impression");
-    return false;
-  };
+  noter_demandes(g, demandes);
   g.cliquer(32);
   QTest::mouseClick(g.f->zone(), Qt::LeftButton, {}, PartieGui::centre(28));
   bool pendant = false;
@@ -781,14 +789,7 @@ TEST(TourOrdinateur, LeModeEntreOrdinateursChoisiPendantLaReflexionAdverse) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(g.f.get()));
   g.declencher("N7longlong1");
   std::vector<std::string> demandes;
-  g.f->demander_fichier = [&](const DemandeFichier& d) {
-    demandes.push_back(d.titre.toStdString());
-    return QString();
-  };
-  g.f->demander_fichier_bmp = [&] {
-    demandes.push_back("bmp");
-    return QString();
-  };
+  noter_demandes(g, demandes);
   g.f->cocher("Rflexionsurtempsadverse1", true);
   bool adverse = false, pendant = false;
   std::vector<std::string> actifs;
