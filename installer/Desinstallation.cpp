@@ -103,6 +103,8 @@ int desinstaller(TInterfaceDesinstallation& ui, TPlateforme& p, const std::strin
   // The uninstaller and its record, then the folders left empty, deepest first.
   if (restes.empty()) {
     supprimer(chemin_record);
+    // The record's next version, when the installation was killed while writing it.
+    supprimer(chemin_record + ".~tmp");
     supprimer(dossier + "/uninstal.exe");
   }
   dossiers.push_back(dossier + "/");

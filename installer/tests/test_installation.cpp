@@ -258,6 +258,8 @@ TEST(Installation, InstallsEverythingAndUninstallsToTheTreeBefore) {
   EXPECT_EQ(valeur_record(m.dest, "Reg_CreateValue", "3"), "HKEY_CURRENT_USER\\Software\\Existante\\Nouveau");
   EXPECT_EQ(r.ReadString("HKEY_CURRENT_USER", "Software\\Existante", "Present"), "x");
 
+  // A rewrite of the record cut short leaves its next version beside it; it goes too.
+  ecrire(m.dest + "/uninstal.dat.~tmp", "[Application]\r\nName=Vel");
   ASSERT_EQ(desinstaller_dans(u, m.dest), 0) << ::testing::PrintToString(u.messages);
   EXPECT_TRUE(u.a_vu("Confirmation? Supprimer Velunor ?"));
   EXPECT_EQ(m.arbre(), avant);
