@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "board/etat_global.h"
 #include "board/fen.h"
+#include "board/fichiers.h"
 #include "board/plateau.h"
+#include "engine/bibliotheque.h"
 #include "engine/generateur.h"
+#include "engine/recherche.h"
 
 // Puts a FEN on the board; the test fails if it does not read.
 inline void poser(const std::string& fen) {
@@ -40,4 +44,22 @@ inline std::vector<std::string> coups_legaux(const std::string& fen) {
   std::vector<std::string> r = coups_liste(lister_coups(trait));
   std::sort(r.begin(), r.end());
   return r;
+}
+
+// Loads the engine's data, once for a suite of tests that search.
+inline void charger_moteur() {
+  repertoire_programme = VELUNOR_PROGRAM_DIR;
+  initialiser_moteur();
+}
+
+// A test's own searches: no books, no thinking on the other side's time, no
+// analysis, no pending stop, at these levels and this depth limit.
+inline void regler_recherche(int32_t niveau, int32_t niveau_max, int32_t limite) {
+  bibliotheques_actives = 0;
+  reflexion_adverse = 0;
+  mode_analyse = 0;
+  arret_recherche = abandon_recherche = 0;
+  temps_niveau = niveau;
+  temps_niveau_max = niveau_max;
+  profondeur_limite = limite;
 }

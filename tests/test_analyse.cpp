@@ -49,19 +49,10 @@ class FenetreFin : public FenetreMemoire {
 class Analyse : public ::testing::Test {
  protected:
   FenetreMemoire f;
-  static void SetUpTestSuite() {
-    repertoire_programme = VELUNOR_PROGRAM_DIR;
-    initialiser_moteur();
-  }
+  static void SetUpTestSuite() { charger_moteur(); }
   void SetUp() override {
     installer_fenetre(&f);
-    bibliotheques_actives = 0;
-    reflexion_adverse = 0;
-    mode_analyse = 0;
-    arret_recherche = abandon_recherche = 0;
-    temps_niveau = 1;  // fixed depth 2: quick and sure to see a man lost
-    temps_niveau_max = 178;
-    profondeur_limite = 30;
+    regler_recherche(1, 178, 30);  // level 1, fixed depth 2: quick and sure to see a man lost
     langue = 1;
     oublier_recherches();
   }

@@ -111,18 +111,10 @@ class FenetreLimite : public FenetreMemoire {
 class ExtremesMoteur : public ::testing::Test {
  protected:
   FenetreLimite f;
-  static void SetUpTestSuite() {
-    repertoire_programme = VELUNOR_PROGRAM_DIR;
-    initialiser_moteur();
-  }
+  static void SetUpTestSuite() { charger_moteur(); }
   void SetUp() override {
     installer_fenetre(&f);
-    bibliotheques_actives = 0;
-    reflexion_adverse = 0;
-    mode_analyse = 0;
-    arret_recherche = abandon_recherche = 0;
-    temps_niveau = temps_niveau_max = 32000;
-    profondeur_limite = 4;
+    regler_recherche(TEMPS_ILLIMITE, TEMPS_ILLIMITE, 4);
     oublier_recherches();
   }
   void TearDown() override {

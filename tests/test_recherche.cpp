@@ -31,19 +31,10 @@ class FenetreArret : public FenetreMemoire {
 class Recherche : public ::testing::Test {
  protected:
   FenetreMemoire f;
-  static void SetUpTestSuite() {
-    repertoire_programme = VELUNOR_PROGRAM_DIR;
-    initialiser_moteur();
-  }
+  static void SetUpTestSuite() { charger_moteur(); }
   void SetUp() override {
     installer_fenetre(&f);
-    bibliotheques_actives = 0;
-    reflexion_adverse = 0;
-    mode_analyse = 0;
-    arret_recherche = abandon_recherche = 0;
-    temps_niveau = 32000;
-    temps_niveau_max = 32000;
-    profondeur_limite = 30;
+    regler_recherche(TEMPS_ILLIMITE, TEMPS_ILLIMITE, 30);
     oublier_recherches();
   }
   void TearDown() override {
