@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -121,3 +123,26 @@ struct DossierSans {
   }
   ~DossierSans() { repertoire_programme = ancien; }
 };
+
+// The window's prints go to the PDF file chemin; *demande is set at each one
+// when given.
+inline void imprimer_en_pdf(PartieGui& g, const std::string& chemin, bool* demande = nullptr) {
+  g.f->preparer_impression = [chemin, demande](QPrinter& p) {
+    if (demande) *demande = true;
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(QString::fromStdString(chemin));
+    return true;
+  };
+}
+
+// Checks that chemin is a PDF and puts its text into texte; lisible is false,
+// with no text, when pdftotext is missing.
+inline void lire_pdf(const std::string& chemin, std::string& texte, bool& lisible) {
+  std::string contenu;
+  ASSERT_TRUE(lire_fichier(chemin, contenu));
+  EXPECT_EQ(contenu.rfind("%PDF", 0), 0u);
+  lisible = std::system("command -v pdftotext > /dev/null") == 0;
+  if (!lisible) return;
+  ASSERT_EQ(std::system(("pdftotext -layout " + chemin + " " + chemin + ".txt").c_str()), 0);
+  ASSERT_TRUE(lire_fichier(chemin + ".txt", texte));
+}

@@ -2,7 +2,6 @@
 // report, marks, graph and clicks; learning; sessions; the book editors.
 #include <QDir>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <filesystem>
@@ -419,20 +418,13 @@ TEST(Analyse, ImprimerLAnalyseDansUnPdf) {
   ASSERT_TRUE(g.f->Form4->BitBtn3->isEnabled());
   QTemporaryDir d;
   const std::string pdf = (d.path() + "/analyse.pdf").toStdString();
-  g.f->preparer_impression = [&](QPrinter& p) {
-    p.setOutputFormat(QPrinter::PdfFormat);
-    p.setOutputFileName(QString::fromStdString(pdf));
-    return true;
-  };
+  imprimer_en_pdf(g, pdf);
   QTest::mouseClick(g.f->Form4->BitBtn3, Qt::LeftButton);
   g.calme();
-  std::string contenu;
-  ASSERT_TRUE(lire_fichier(pdf, contenu));
-  EXPECT_EQ(contenu.rfind("%PDF", 0), 0u);
-  if (std::system("command -v pdftotext > /dev/null") == 0) {
-    ASSERT_EQ(std::system(("pdftotext -layout " + pdf + " " + pdf + ".txt").c_str()), 0);
-    std::string texte;
-    ASSERT_TRUE(lire_fichier(pdf + ".txt", texte));
+  std::string texte;
+  bool lisible = false;
+  ASSERT_NO_FATAL_FAILURE(lire_pdf(pdf, texte, lisible));
+  if (lisible) {
     EXPECT_NE(texte.find("Inconnu-Grivolat"), std::string::npos) << texte;
     EXPECT_NE(texte.find("33-28"), std::string::npos) << texte;
     EXPECT_EQ(texte.find("gagne un pion"), std::string::npos) << texte;

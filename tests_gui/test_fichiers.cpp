@@ -298,22 +298,14 @@ TEST(Fichiers, ImprimerDansUnPdf) {
   }
   const std::string pdf = (d / "partie.pdf").string();
   bool demande = false;
-  g.f->preparer_impression = [&](QPrinter& p) {
-    demande = true;
-    p.setOutputFormat(QPrinter::PdfFormat);
-    p.setOutputFileName(QString::fromStdString(pdf));
-    return true;
-  };
+  imprimer_en_pdf(g, pdf, &demande);
   g.declencher("Imprimer1");
   g.calme();
   ASSERT_TRUE(demande);
-  std::string contenu;
-  ASSERT_TRUE(lire_fichier(pdf, contenu));
-  EXPECT_EQ(contenu.rfind("%PDF", 0), 0u);
-  if (std::system("command -v pdftotext > /dev/null") == 0) {
-    ASSERT_EQ(std::system(("pdftotext -layout " + pdf + " " + pdf + ".txt").c_str()), 0);
-    std::string texte;
-    ASSERT_TRUE(lire_fichier(pdf + ".txt", texte));
+  std::string texte;
+  bool lisible = false;
+  ASSERT_NO_FATAL_FAILURE(lire_pdf(pdf, texte, lisible));
+  if (lisible) {
     EXPECT_NE(texte.find("Inconnu-Grivolat"), std::string::npos) << texte;
     EXPECT_NE(texte.find(g.ligne(0).substr(1)), std::string::npos) << texte;
     EXPECT_NE(texte.find(g.ligne(3).substr(1)), std::string::npos) << texte;
