@@ -114,8 +114,10 @@ const char* const SCRIPT =
 
 // A setup of a small program folder; prog is a copy of a real program (sleep).
 struct PaquetTest {
-  std::string dossier, source;
-  PaquetTest(const std::string& base, uint64_t taille_volume = 0, const std::string& commande = "") {
+  std::string base, dossier, source;
+  uint64_t taille_volume;
+  PaquetTest(const std::string& b, uint64_t volume = 0, const std::string& commande = "")
+      : base(b), taille_volume(volume) {
     source = base + "/src";
     dossier = base + "/setup";
     fs::create_directories(source + "/Images1d");
@@ -130,6 +132,12 @@ struct PaquetTest {
     script.replace(script.find("%COMMANDE%"), 10, commande.empty() ? "" : "CommandLine=" + commande);
     ecrire(base + "/desc.dat", script);
     ecrire(base + "/uninstaller", "#!/bin/sh\n");
+    std::string erreur;
+    EXPECT_TRUE(emballer(erreur)) << erreur;
+  }
+  // Packs the setup from the sources and the script as they stand (again
+  // after a test changed them).
+  bool emballer(std::string& erreur) const {
     OptionsPaquet o;
     o.description = base + "/desc.dat";
     o.source = source;
@@ -137,8 +145,7 @@ struct PaquetTest {
     o.taille_volume = taille_volume;
     o.desinstalleur = base + "/uninstaller";
     BilanPaquet bilan;
-    std::string erreur;
-    EXPECT_TRUE(empaqueter(o, bilan, erreur)) << erreur;
+    return empaqueter(o, bilan, erreur);
   }
   std::string setup() const { return dossier + "/setup"; }
 };
@@ -447,14 +454,8 @@ TEST(Installation, SharedComponentsAreCountedAndRegisterThemselves) {
   std::string description = lire(m.d / "desc.dat");
   description.replace(description.find("Program=prog"), 12, "Program=prog\r\nShared=composant.so");
   ecrire(m.d / "desc.dat", description);
-  OptionsPaquet o;
-  o.description = m.d / "desc.dat";
-  o.source = s.source;
-  o.sortie = s.dossier;
-  o.desinstalleur = m.d / "uninstaller";
-  BilanPaquet bilan;
   std::string erreur;
-  ASSERT_TRUE(empaqueter(o, bilan, erreur)) << erreur;
+  ASSERT_TRUE(s.emballer(erreur)) << erreur;
   const std::string marque = m.d / "enregistre";
   setenv("SEMBRIT_MARQUE", marque.c_str(), 1);
   const std::string composant = m.dest + "/composant.so";
@@ -535,14 +536,8 @@ TEST(Installation, KilledRunLeavesNoHalfFileAndCanBeUndone) {
   const PaquetTest s(m.d.chemin().string());
   // A large file makes the copy last long enough to be cut.
   ecrire(s.source + "/Images1d/enorme.bin", sembrit_test::octets_pseudo_aleatoires(24 << 20, 5));
-  OptionsPaquet o;
-  o.description = m.d / "desc.dat";
-  o.source = s.source;
-  o.sortie = s.dossier;
-  o.desinstalleur = m.d / "uninstaller";
-  BilanPaquet bilan;
   std::string erreur;
-  ASSERT_TRUE(empaqueter(o, bilan, erreur)) << erreur;
+  ASSERT_TRUE(s.emballer(erreur)) << erreur;
   // Killed as soon as the record exists, while the large file is written, and while the association is made.
   const std::string enorme = m.dest + "/Images1d/enorme.bin.~sembrit";
   const std::string association = m.donnees + "/mime/packages/sembrit-velunor-dam.xml";
