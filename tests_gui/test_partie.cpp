@@ -711,9 +711,13 @@ TEST(TourOrdinateur, LeCoupQuiBloqueLHumainFinitLaPartie) {
 }
 
 namespace {
-// Every file, picture or print request of the window goes into demandes,
-// answered as if cancelled.
-void noter_demandes(PartieGui& g, std::vector<std::string>& demandes) {
+// The window active, so that shortcuts reach it, at the long level; every
+// file, picture or print request of the window goes into demandes, answered
+// as if cancelled.
+void surveiller_demandes(PartieGui& g, std::vector<std::string>& demandes) {
+  QApplication::setActiveWindow(g.f.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(g.f.get()));
+  g.declencher("N7longlong1");
   g.f->demander_fichier = [&demandes](const DemandeFichier& d) {
     demandes.push_back(d.titre.toStdString());
     return QString();
@@ -733,11 +737,8 @@ void noter_demandes(PartieGui& g, std::vector<std::string>& demandes) {
 // no dialog waits behind the search, and the computer plays its move.
 TEST(TourOrdinateur, LesRaccourcisDesMenusVerrouillesSontMuets) {
   PartieGui g;
-  QApplication::setActiveWindow(g.f.get());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(g.f.get()));
-  g.declencher("N7longlong1");
   std::vector<std::string> demandes;
-  noter_demandes(g, demandes);
+  ASSERT_NO_FATAL_FAILURE(surveiller_demandes(g, demandes));
   g.cliquer(32);
   QTest::mouseClick(g.f->zone(), Qt::LeftButton, {}, PartieGui::centre(28));
   bool pendant = false;
@@ -785,11 +786,8 @@ TEST(TourOrdinateur, LesRaccourcisDesMenusVerrouillesSontMuets) {
 // the mode's own are off, shortcuts included.
 TEST(TourOrdinateur, LeModeEntreOrdinateursChoisiPendantLaReflexionAdverse) {
   PartieGui g;
-  QApplication::setActiveWindow(g.f.get());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(g.f.get()));
-  g.declencher("N7longlong1");
   std::vector<std::string> demandes;
-  noter_demandes(g, demandes);
+  ASSERT_NO_FATAL_FAILURE(surveiller_demandes(g, demandes));
   g.f->cocher("Rflexionsurtempsadverse1", true);
   bool adverse = false, pendant = false;
   std::vector<std::string> actifs;
