@@ -154,25 +154,75 @@ int echange_long(const Vue& v) {
 
 // Edge shots: a on the edge column (s = +1: right edge, -1: left edge)
 // against two black men on the diagonal ahead of it, written for 25 against
-// 20 and 14. The man on 24 steps to 19, 14 must take it (14x23), and 25 takes
-// 20 to land on 14, going on over 9 or 10 when a black man stands there:
-// onto the crowning row from 25, so decisive there.
+// 20 and 14. A man steps to 19, from 24 with 23 empty or from 23 itself, 14
+// must take it onto 23, and 25 takes 20 to land on 14, going on over 9 or 10
+// when a black man stands there: onto the crowning row from 25, so decisive
+// there.
+//
+// The capture of 25 going on from 14 in the direction t (+1 over 9, -1 over
+// 10), landing on L; arret tells whether black's taker stopped on 23 (else
+// it took a second man).
+template <int a, int s, int t>
+int suite_bord(const Vue& v, bool arret) {
+  auto q = [](int dr, int dc) { return Q(a, dr, -s * dc); };
+  auto saut = [&](uint64_t x, uint64_t y) { return v.B(x) && v.O(y); };
+  constexpr uint64_t devant = q(-5, 2 + 3 * t), tourne = q(-5, 2 + t), arriere = q(-3, 2 + 3 * t);
+  constexpr uint64_t derriere_arriere = q(-2, 2 + 4 * t);
+  // A third black man beside L, back towards white's side: two men won, and
+  // from the crowning row the man passes on without crowning.
+  const bool retour = saut(arriere, derriere_arriere);
+  if constexpr (couronne(a, -4, -s * (2 + 2 * t))) return !retour ? 100 : arret ? 20 : 10;
+  // A third black man ahead: onto the back row it decides (35 over 30, 19
+  // and 9 to 4); otherwise two men won.
+  if (saut(devant, q(-6, 2 + 4 * t)) || saut(tourne, q(-6, 2))) return couronne(a, -6, 0) ? 100 : 20;
+  if (retour) return arret ? 20 : 10;
+  // The man on L is taken back by a black man beside it (the square behind
+  // it, the man just taken, is empty): two for two.
+  if (v.B(devant) || saut(tourne, arriere) || saut(arriere, tourne)) return 0;
+  // Safe on the row in front of the crowning row with a crowning square
+  // free: it crowns next move (26 over 21 and 11 to 6 with 1 empty). If
+  // black's taker went on, the exchange is even.
+  if (!arret) return 0;
+  if (avant_couronne(a, -4, -s * (2 + 2 * t)) && (v.O(devant) || v.O(tourne))) return 100;
+  return 10;
+}
+
 template <int a, int s>
 int tir_bord(const Vue& v) {
   auto q = [](int dr, int dc) { return Q(a, dr, -s * dc); };
-  if (!(v.W(q(0, 0) | q(0, 2)) && v.B(q(-1, 1) | q(-2, 2)) && v.O(q(-1, 3) | q(0, 4)))) return 0;
-  if (v.B(q(-2, 4))) return 0;  // 13x24 would take instead
-  if (v.O(q(-2, 0))) return 0;    // 24x15 is a capture at once, no shot
+  constexpr uint64_t f1 = q(0, 2), f2 = q(0, 4), pas = q(-1, 3), cote = q(-2, 4);
+  if (!(v.W(q(0, 0)) && v.B(q(-1, 1) | q(-2, 2)) && v.O(pas))) return 0;
+  const bool par_f1 = v.W(f1) && v.O(f2);
+  if (!(par_f1 || v.W(f2))) return 0;
+  if (v.W(f1) && v.O(q(-2, 0))) return 0;  // 24x15 is a capture at once, no shot
+  // Another black capture of the man on 19: 13 onto 24 when 24 is empty, 24
+  // onto 13; and with 24 white, 20 taking it onto 29.
+  if ((v.B(cote) && (par_f1 || v.O(f1))) || (v.B(f1) && v.O(cote))) return 0;
+  if (!par_f1 && v.W(f1) && v.O(q(1, 3))) return 0;
   auto saut = [&](uint64_t x, uint64_t y) { return v.B(x) && v.O(y); };
+  // The taker stops on 23 unless a white man beside it (28, 29, 18) has an
+  // empty square behind it.
+  const bool arret = !((v.W(q(1, 5)) && v.O(q(2, 6))) || (v.W(q(1, 3)) && v.O(q(2, 2))) ||
+                       (v.W(q(-1, 5)) && v.O(q(-2, 6))));
   const bool l1 = saut(q(-3, 3), q(-4, 4)), l2 = saut(q(-3, 1), q(-4, 0));
-  if (!(l1 || l2)) return 1;
-  if constexpr (couronne(a, -4, 0)) return 100;
-  // A third black man beyond: onto the back row it decides (35 over 30, 19
-  // and 9 to 4); back towards white's side it is two men won.
-  if ((l1 && (saut(q(-5, 3), q(-6, 2)) || saut(q(-5, 5), q(-6, 6)))) ||
-      (l2 && (saut(q(-5, -1), q(-6, -2)) || saut(q(-5, 1), q(-6, 2)))))
-    return couronne(a, -6, 0) ? 100 : 20;
-  return (l1 && saut(q(-3, 5), q(-2, 6))) || (l2 && saut(q(-3, -1), q(-2, -2))) ? 20 : 10;
+  if (l1 || l2) return std::max(l1 ? suite_bord<a, s, 1>(v, arret) : 0, l2 ? suite_bord<a, s, -1>(v, arret) : 0);
+  // One for one, the man on 14 safe when neither 9 nor 10 holds a black man:
+  // a minor chance.
+  return arret && v.nonB(q(-3, 3) | q(-3, 1)) ? 1 : 0;
+}
+
+// 20/25 against 9 with 14 empty: 20-14 9x20 25x14, and on over 10 to the
+// crowning square 5, or over 19 back to 23 (a man won). The black man on 10
+// or 19 must not take the man on 14 instead, and 9 stops on 20 unless 24 is
+// white with 29 empty.
+int tir_20_25(const Vue& v) {
+  if (!(v.W(M(20, 25)) && v.B(9) && v.O(14))) return 0;
+  if ((v.B(10) && v.O(19)) || (v.B(19) && v.O(10))) return 0;
+  const bool arret = !(v.W(24) && v.O(29));
+  if (v.B(10) && v.O(5)) return 100;
+  if (v.B(19) && v.O(23)) return arret ? 10 : 0;
+  // One for one, the man on 14 safe unless 19 takes it back onto 9.
+  return arret && !v.B(19) ? 1 : 0;
 }
 
 // Statements on single groups of squares.
@@ -284,13 +334,7 @@ int catalogue_blanc(const Vue& v) {
   // 38/42, 43/48) and down-right (43/49, 44/50, 39/44, 40/45).
   a += instances_echange<1, 41, 42, 37, 38, 43>(v);
   a += instances_echange<-1, 43, 44, 39, 40>(v);
-  a += tir_bord<25, 1>(v) + tir_bord<35, 1>(v) + tir_bord<26, -1>(v);
-  // 20/25 against 9 with 14 empty: 20-14 9x20 25x14, and on over 10 to the
-  // crowning square 5 (19 held, or 10 would take towards it instead).
-  if (v.W(M(20, 25)) && v.B(9) && v.O(14)) {
-    if (v.B(10) && v.O(5) && v.X(19)) a += 100;
-    else if (!(v.B(10) && v.O(19))) a += 1;
-  }
+  a += tir_bord<25, 1>(v) + tir_bord<35, 1>(v) + tir_bord<26, -1>(v) + tir_20_25(v);
   a += autres(v);
   return a;
 }

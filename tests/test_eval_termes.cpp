@@ -319,13 +319,15 @@ int materiel_apres(int camp, int reste, int p) {
 // A shot of the catalogue replayed with the move generator, white to move:
 // white's raw count, the line (every black move in it the only legal one),
 // and at its end the men won and whether white crowned, black to move and
-// nothing to take.
+// nothing to take; with couronne_ensuite, a white man crowns next move
+// whatever black plays.
 struct CoupRejoue {
   const char* fen;
   int unites;
   const char* ligne;
   int gain;
   bool dame;
+  bool couronne_ensuite = false;
 };
 
 void rejouer(const CoupRejoue& c) {
@@ -350,6 +352,21 @@ void rejouer(const CoupRejoue& c) {
   etage = 1;
   const int n = generer_coups(1);
   EXPECT_TRUE(n == 0 || liste(1)[0].nb_prises == 0) << "black takes back";
+  if (!c.couronne_ensuite) return;
+  std::vector<std::pair<int, int>> reponses;
+  for (int i = 0; i < n; ++i) reponses.emplace_back(liste(1)[i].de, liste(1)[i].vers);
+  ASSERT_FALSE(reponses.empty());
+  uint8_t apres[51];
+  std::memcpy(apres, Damier, sizeof apres);
+  for (const auto& [noir_de, noir_vers] : reponses) {
+    std::memcpy(Damier, apres, sizeof apres);
+    ASSERT_EQ(jouer_vers(1, noir_de, noir_vers), 0);
+    etage = 1;
+    const int m = generer_coups(0);
+    bool couronne = false;
+    for (int i = 0; i < m; ++i) couronne |= liste(1)[i].vers <= 5 && Damier[liste(1)[i].de] == PION_BLANC;
+    EXPECT_TRUE(couronne) << "no crowning move after " << noir_de << "-" << noir_vers;
+  }
 }
 
 // Men against the other diagonal: from the fifth row the taker crowns, from
@@ -410,6 +427,28 @@ TEST(Motifs, TirDuBordTroisPionsRejoue) {
   for (const CoupRejoue& c : cas) rejouer(c);
 }
 
+// The edge shots replayed: the man stepping in front of the edge man from
+// either square behind it (24 or 23 for 25), the edge man taking two and
+// crowning from 25, going on over a third man from 35 (onto the back row, or
+// to the edge square 15 a man up), landing from 26 on the row in front of
+// the crowning row, safe, to crown next move (a man won when the crowning
+// square is held), or taking a third man back towards white's side; and 20/25
+// against 9.
+TEST(Motifs, TirsDuBordRejoues) {
+  const CoupRejoue cas[] = {
+      {"W:W23,25,40:B1,9,14,20", 100, "23-19 14x23 25x3", 1, true},
+      {"W:W24,25,45:B8,9,14,15,20", 20, "24-19 14x23 25x12", 2, false},
+      {"W:W33,35,45:B1,9,19,24,30", 100, "33-29 24x33 35x4", 2, true},
+      {"W:W33,35,45:B1,20,24,30", 10, "33-29 24x33 35x15", 1, false},
+      {"W:W26,28,45:B5,11,17,21", 100, "28-22 17x28 26x6", 1, false, true},
+      {"W:W26,27,45:B5,12,16,17,21", 100, "27-22 17x28 26x8", 1, false, true},
+      {"W:W26,28,45:B1,11,17,21", 10, "28-22 17x28 26x6", 1, false},
+      {"W:W20,25,45:B9,10,19,23", 100, "20-14 9x20 25x5", 1, true},
+      {"W:W20,25,45:B5,9,10,19", 10, "20-14 9x20 25x23", 1, false},
+  };
+  for (const CoupRejoue& c : cas) rejouer(c);
+}
+
 // The white shot catalogue beside the table it follows: per shape, the cases
 // of the code (the value sites that can be reached on the board, summed over
 // the instances written; a case of two men won, 20, counts among the +10)
@@ -430,7 +469,7 @@ TEST(Motifs, CatalogueParForme) {
       {"men against a diagonal of black men", {40, 5, 8}, {40, 40, 26}},
       {"the same on the other diagonal", {28, 16, 8}, {28, 31, 52}},
       {"long exchange shapes", {0, 18, 9}, {0, 24, 18}},
-      {"edge shots", {3, 4, 4}, {13, 17, 6}},
+      {"edge shots", {7, 10, 4}, {13, 17, 6}},
       {"others", {0, 10, 12}, {-1, -1, -1}},
   };
   int total[3] = {};
