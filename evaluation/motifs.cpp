@@ -115,22 +115,27 @@ int contre_diagonale(const Vue& v) {
     }
     return -1;
   };
-  // 1. Black on 8 with 3 empty, 2. black on 7 with 1 empty, 3. white on 13,
-  // 4. the man that took 12 lost: the first that gives a value.
+  // 1. Black on 8 with 3 empty, 2. black on 7 with 1 empty, 3. white on 13
+  // (only where the taker crowns: short of it, a search finds it wins no
+  // more often than no claim at all), 4. the man that took 12 lost: the
+  // first that gives a value.
   if ((v.B(q(-3, 3)) && v.O(q(-4, 4))) || (v.B(q(-3, 1)) && v.O(q(-4, 0)))) {
     const int r = cas_ab();
     if (r >= 0) return r;
   }
-  if (v.W(q(-2, 4)) && v.O(q(-4, 4) | q(-3, 3))) {
+  if (cent && v.W(q(-2, 4)) && v.O(q(-4, 4) | q(-3, 3))) {
     if (v.B(q(-4, 2)) && !(v.W(q(-1, 5) | q(0, 6)) && (!v.W(q(-1, 3)) || v.W(q(0, 2))))) return 0;
     return v.W(q(-3, 5)) ? 0 : 100;
   }
   // 4. Nothing beyond 12 (7 and 8 free of black men): 23-18 12x23 21x12 is
-  // one for one, but the black man left on 23 is lost, to 29x18 where it
-  // stands, to 33x22 if it steps to 28.
-  if (v.W(q(0, 4) | q(1, 5) | q(2, 6) | q(2, 4)) && v.O(q(-1, 3) | q(1, 3) | q(0, 2)) &&
-      v.nonB(q(-3, 1) | q(-3, 3)) && S)
-    return 10;
+  // one for one, but the black man left on 23 is lost, no black man on 13 or
+  // 14 coming to fill the square behind it: to 29x18 where it stands, to
+  // 33x22 if it steps to 28; or to 28x19 (32 behind 28), to 34x23 if it
+  // steps to 29.
+  if (v.W(q(0, 4)) && v.O(q(-1, 3)) && v.nonB(q(-3, 1) | q(-3, 3) | q(-2, 4)) && S) {
+    if (v.W(q(1, 5) | q(2, 6) | q(2, 4)) && v.O(q(1, 3) | q(0, 2))) return 10;
+    if (v.W(q(1, 3) | q(2, 6)) && v.X(q(2, 2)) && v.O(q(-1, 5) | q(1, 5)) && v.nonB(q(-2, 6))) return 10;
+  }
   // No combination yet, but the black pair stays fixed in front of the two men.
   return v.O(q(-1, 3)) && v.W(q(1, 1)) && v.B(q(-3, 3)) ? 1 : 0;
 }
@@ -325,9 +330,10 @@ int catalogue_blanc(const Vue& v) {
   // The edge pairs: only 35 taking from 30 runs on to the crowning row.
   a += paire<30, -1, false, false>(v);
   a += instances_paire<-1, false, false, false, 42, 43, 44, 40>(v);
-  a += instances_diagonale<1, true, 21, 31, 22, 32, 23, 33, 27, 28>(v);
-  // On this diagonal the takers from 33, 34 and 38 stop on the third and
-  // fourth rows.
+  // The takers from 31, 32 and 33, and on the other diagonal from 33, 34 and
+  // 38, stop on the third and fourth rows: a man won.
+  a += instances_diagonale<1, true, 21, 22, 23, 27, 28>(v);
+  a += instances_diagonale<1, false, 31, 32, 33>(v);
   a += instances_diagonale<-1, true, 23, 24, 28, 29, 30>(v);
   a += instances_diagonale<-1, false, 33, 34, 38>(v);
   // The long exchange with the rear man down-left (41/46, 42/47, 37/41,

@@ -255,6 +255,9 @@ TEST(Motifs, HommesContreDiagonaleGagnentUnPion) {
   const Cas cas[] = {
       {"W:W21,23,26,29,33,34,46:B5,12,17", 23, 18, 12, 21, 12},
       {"W:W22,24,27,30,31,32,46:B5,13,19", 22, 18, 13, 24, 13},
+      // Taken from the other side: 28x19 where it stands, 34x23 if it steps to 29.
+      {"W:W21,23,26,28,32,34,46:B5,12,17", 23, 18, 12, 21, 12},
+      {"W:W32,34,37,39,43,45,46:B5,23,28", 34, 29, 23, 32, 23},
   };
   for (const Cas& c : cas) {
     poser(c.fen);
@@ -369,6 +372,16 @@ void rejouer(const CoupRejoue& c) {
   }
 }
 
+// Men against a diagonal from the sixth row: the taker stops on the third
+// row, a man up (31x11 over 27 and 17, 32x14 over 28 and 19).
+TEST(Motifs, HommesContreDiagonaleDeLaSixiemeRangeeRejoues) {
+  const CoupRejoue cas[] = {
+      {"W:W31,33,36,46:B1,17,22,27", 10, "33-28 22x33 31x11", 1, false},
+      {"W:W32,34,37,46:B1,19,23,28", 10, "34-29 23x34 32x14", 1, false},
+  };
+  for (const CoupRejoue& c : cas) rejouer(c);
+}
+
 // Men against the other diagonal: from the fifth row the taker crowns, from
 // the sixth it stops one step short; from 33, 34 and 38 it stops two rows or
 // more short, a man up with the black back men in its way (a man won, not a
@@ -466,8 +479,8 @@ TEST(Motifs, CatalogueParForme) {
       {"three men, left-leaning diagonal", {18, 50, 9}, {25, 57, 50}},
       {"three men, right-leaning diagonal", {28, 92, 12}, {17, 116, 94}},
       {"edge pairs", {1, 31, 5}, {1, 41, 25}},
-      {"men against a diagonal of black men", {40, 5, 8}, {40, 40, 26}},
-      {"the same on the other diagonal", {28, 16, 8}, {28, 31, 52}},
+      {"men against a diagonal of black men", {25, 22, 8}, {40, 40, 26}},
+      {"the same on the other diagonal", {25, 20, 8}, {28, 31, 52}},
       {"long exchange shapes", {0, 18, 9}, {0, 24, 18}},
       {"edge shots", {7, 10, 4}, {13, 17, 6}},
       {"others", {0, 10, 12}, {-1, -1, -1}},
