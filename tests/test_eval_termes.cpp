@@ -462,6 +462,12 @@ TEST(Motifs, TirsDuBordRejoues) {
   for (const CoupRejoue& c : cas) rejouer(c);
 }
 
+// The pair near the right edge without the sideways capture: 43-39 34x43
+// 48x39 is one for one, and the man left on 39 is safe (a minor chance).
+TEST(Motifs, EchangePresDuBordRejoue) {
+  rejouer({"W:W43,48,50:B1,34", 1, "43-39 34x43 48x39", 0, false});
+}
+
 // The white shot catalogue beside the table it follows: per shape, the cases
 // of the code (the value sites that can be reached on the board, summed over
 // the instances written; a case of two men won, 20, counts among the +10)
@@ -475,7 +481,7 @@ TEST(Motifs, CatalogueParForme) {
   const Forme formes[] = {
       {"shot on 11, 16 against 2", {0, 3, 1}, {0, 3, 2}},
       {"two men on a diagonal, down-left", {18, 60, 8}, {38, 102, 93}},
-      {"same near the right edge", {0, 2, 0}, {0, 12, 9}},
+      {"same near the right edge", {0, 2, 2}, {0, 12, 9}},
       {"three men, left-leaning diagonal", {18, 50, 9}, {25, 57, 50}},
       {"three men, right-leaning diagonal", {28, 92, 12}, {17, 116, 94}},
       {"edge pairs", {1, 31, 5}, {1, 41, 25}},
