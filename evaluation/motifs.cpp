@@ -119,8 +119,8 @@ int contre_diagonale(const Vue& v) {
     return -1;
   };
   // 1. Black on 8 with 3 empty, 2. black on 7 with 1 empty, 3. white on 13
-  // (only where the taker crowns: short of it, a search finds it wins no
-  // more often than no claim at all), 4. the man that took 12 lost: the
+  // (only where the taker crowns: short of it, a search finds material won
+  // hardly more often than where nothing is claimed), 4. the man that took 12 lost: the
   // first that gives a value.
   if ((v.B(q(-3, 3)) && v.O(q(-4, 4))) || (v.B(q(-3, 1)) && v.O(q(-4, 0)))) {
     const int r = cas_ab();

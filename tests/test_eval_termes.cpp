@@ -635,9 +635,10 @@ TEST(Evaluer, Bornes) {
 // move with nothing to take: a search of four plies and the captures after
 // them finds material won nearly always where the catalogue claims a
 // decisive shot (100 or more), and far more often where it claims a shot (10
-// to 99) than where it claims nothing.
+// to 99) than where it claims nothing. The minor chances (1 to 9) are shown
+// beside them.
 TEST(Motifs, TirsConfirmesParUneRecherche) {
-  int vus[3] = {}, confirmes[3] = {};  // claims of 0, of 10 to 99, of 100 or more
+  int vus[4] = {}, confirmes[4] = {};  // claims of 0, of 10 to 99, of 100 or more, of 1 to 9
   std::mt19937 alea(5);
   for (int k = 0; k < 3000; ++k) {
     poser("W:W31-50:B1-20");
@@ -652,15 +653,15 @@ TEST(Motifs, TirsConfirmesParUneRecherche) {
     etage = 1;
     if (generer_coups(0) == 0 || liste(1)[0].nb_prises > 0) continue;
     const int a = motifs_catalogue_blanc(vue_damier());
-    const int classe = a >= 100 ? 2 : a >= 10 ? 1 : a == 0 ? 0 : -1;
+    const int classe = a >= 100 ? 2 : a >= 10 ? 1 : a == 0 ? 0 : a > 0 ? 3 : -1;
     if (classe < 0) continue;
     const int avant = materiel_blanc();
     ++vus[classe];
     confirmes[classe] += materiel_apres(0, 4, 1) > avant;
   }
   std::printf("claims     positions  material won\n");
-  const char* noms[3] = {"none", "10 to 99", "100 or more"};
-  for (int c = 0; c < 3; ++c)
+  const char* noms[4] = {"none", "10 to 99", "100 or more", "1 to 9"};
+  for (int c = 0; c < 4; ++c)
     std::printf("%-11s %8d  %8d (%d%%)\n", noms[c], vus[c], confirmes[c], vus[c] ? 100 * confirmes[c] / vus[c] : 0);
   ASSERT_GE(vus[2], 5);
   EXPECT_GE(10 * confirmes[2], 8 * vus[2]) << "decisive shots that win nothing";
