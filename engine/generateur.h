@@ -81,15 +81,17 @@ void preparer_listes();
 // camp 1: black to move, anything else white. m: the masks of the position on Damier.
 int generer_coups(int camp);
 int generer_coups(int camp, const Masques& m);
+// The same when pieces_preneuses(camp, m) was already asked: prenantes is its answer.
+int generer_coups(int camp, const Masques& m, uint64_t prenantes);
 int lister_coups(int camp);    // ply 1, outside the search
 // The number of legal moves at ply etage. When a capture is possible it is
 // generer_coups itself; otherwise only counts, leaving the list unwritten
 // and max_prises at 0.
 int compter_coups(int camp);
 int compter_coups(int camp, const Masques& m);
-// Whether the side has a capture, without building any list (codes_adverses
-// is set as generer_coups sets it).
-bool prise_possible(int camp, const Masques& m);
+// The pieces of the side that can make a first jump, as padded bits: none
+// when the side has no capture. No list is built.
+uint64_t pieces_preneuses(int camp, const Masques& m);
 void prise_pion(int s, int profondeur_prise);
 void prise_dame(int s, int dir_arrivee, int profondeur_prise);
 void ajouter_coup(int de, int vers, int p);

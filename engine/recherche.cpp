@@ -204,20 +204,22 @@ bool connaissances_noeud(int p, int& alpha, int& beta, int16_t& score) {
   return false;
 }
 
-// Quiet positions beyond the nominal depth, shortened by the capture
-// positions on the path, the root move's reduction and the promotion extension.
-bool au_dela_profondeur(int p) {
-  return max_prises == 0 && p - prises_chemin[p] - ajustement_racine - prolongation > profondeur;
-}
+// Whether the node lies beyond the nominal depth, shortened by the capture
+// positions on the path, the root move's reduction and the promotion extension;
+// only its quiet positions stop there.
+bool au_dela_profondeur(int p) { return p - prises_chemin[p] - ajustement_racine - prolongation > profondeur; }
 
-// The same test before the list is built: many nodes are such quiet leaves,
-// and a capture test tells them apart without generating the ordinary moves
-// that would never be searched. The ply's list is left empty.
-bool feuille_calme(int p, int camp, const Masques& m) {
-  if (p - prises_chemin[p] - ajustement_racine - prolongation <= profondeur || prise_possible(camp, m)) return false;
+// The node's list, or -1 for a quiet position beyond the nominal depth, told
+// apart by a capture test before the list is built: many nodes are such
+// leaves, and their ordinary moves would never be searched (the ply's list is
+// left empty). The test's answer serves the generator.
+int generer_noeud(int p, bool au_dela, int camp, const Masques& m) {
+  if (!au_dela) return generer_coups(camp, m);
+  const uint64_t prenantes = pieces_preneuses(camp, m);
+  if (prenantes != 0) return generer_coups(camp, m, prenantes);
   nb_coups[p] = 0;
   max_prises = 0;
-  return true;
+  return -1;
 }
 
 // The capture count of the node's list; the path to its children counts one
@@ -240,16 +242,16 @@ struct SauvegardeNoeud {
   }
 };
 
-// Makes move i of the node's list, keeping the count of quiet positions, the
+// Makes a move of the node's list, keeping the count of quiet positions, the
 // countdown of the promotion extension and the mover's man advance flag,
 // which it returns (0 or 1).
 template <bool MAX>
-int jouer_coup_noeud(int i, const Coup& coup, bool prise) {
+int jouer_coup_noeud(const Coup& coup, bool prise) {
   coups_calmes = prise ? 0 : static_cast<uint8_t>(coups_calmes + 1);
   prolongation = prolongation == 2 ? 1 : 0;
   const int avance = avance_pion(coup, camp_du_noeud<MAX>()) ? 1 : 0;
   avance_au_trait<MAX>() = avance;
-  jouer_coup(i);
+  faire_coup(coup);
   return avance;
 }
 
@@ -446,8 +448,9 @@ int16_t chercher_max_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
   if (p > 32) return evaluer_noeud(alpha, beta);
 
   etage = static_cast<int8_t>(p);
-  if (feuille_calme(p, camp_racine, m)) return evaluer_noeud(alpha, beta);
-  const int n = generer_coups(camp_racine, m);
+  const bool au_dela = au_dela_profondeur(p);
+  const int n = generer_noeud(p, au_dela, camp_racine, m);
+  if (n < 0) return evaluer_noeud(alpha, beta);
   Coup* const l = liste(p);
   if (p == 1)
     for (int i = 0; i < n; ++i) {
@@ -455,7 +458,7 @@ int16_t chercher_max_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
       racine_arrivee[i] = l[i].vers;
       racine_score[i] = static_cast<int16_t>(alpha > -SEUIL_DECISIF ? alpha - 500 : -BORNE_SCORE);
     }
-  if (au_dela_profondeur(p)) return evaluer_noeud(alpha, beta);
+  if (au_dela && max_prises == 0) return evaluer_noeud(alpha, beta);
   if (n == 0) return perte_en(p);
   anticiper_enfants<true>(p, l, n);
 
@@ -470,7 +473,7 @@ int16_t chercher_max_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
     if (p == 1) etat_evaluation.piece_coup_racine = Damier[l[i].de];
     const Coup coup = l[i];
     const uint8_t piece = Damier[coup.de];
-    const int avance = jouer_coup_noeud<true>(i, coup, prises_noeud > 0);
+    const int avance = jouer_coup_noeud<true>(coup, prises_noeud > 0);
 
     // Every return leaves the board as the node found it: the caller's
     // principal-variation re-search starts from it.
@@ -544,10 +547,11 @@ int16_t chercher_min_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
   if (p > 32) return evaluer_noeud(alpha, beta);
 
   etage = static_cast<int8_t>(p);
-  if (feuille_calme(p, camp_adverse, m)) return evaluer_noeud(alpha, beta);
-  const int n = generer_coups(camp_adverse, m);
+  const bool au_dela = au_dela_profondeur(p);
+  const int n = generer_noeud(p, au_dela, camp_adverse, m);
+  if (n < 0) return evaluer_noeud(alpha, beta);
   Coup* const l = liste(p);
-  if (au_dela_profondeur(p)) return evaluer_noeud(alpha, beta);
+  if (au_dela && max_prises == 0) return evaluer_noeud(alpha, beta);
   if (n == 0) return gain_en(p);
   anticiper_enfants<false>(p, l, n);
 
@@ -559,7 +563,7 @@ int16_t chercher_min_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
     if (arret_recherche) return abandon_recherche ? 0 : evaluer_noeud(alpha, beta);
     const Coup coup = l[i];
     const uint8_t piece = Damier[coup.de];
-    const int avance = jouer_coup_noeud<false>(i, coup, prises_noeud > 0);
+    const int avance = jouer_coup_noeud<false>(coup, prises_noeud > 0);
 
     const Elagage elague = elagage<false>(p, avance);
     if (elague != Elagage::CHERCHER) {
