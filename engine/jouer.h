@@ -53,11 +53,11 @@ inline void restaurer_noeud(const EtatNoeud& e) {
 }
 
 // Makes move c on Damier, keeping the hash keys, the piece counts, the
-// material count and the evaluation's sums. Inline: the search makes every
-// move it searches through it. Keys and material are summed in locals and
+// material count and the evaluation's sums. Always inline: the search makes
+// every move it searches through it. Keys and material are summed in locals and
 // written once: a byte store to the board would make the compiler read every
 // global again.
-inline void faire_coup(const Coup& c) {
+[[gnu::always_inline]] inline void faire_coup(const Coup& c) {
   const int f = c.de, t = c.vers;
   const uint8_t b = Damier[f];
   // A capture may end on its own starting square.

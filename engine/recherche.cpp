@@ -26,6 +26,12 @@ int16_t evaluer_noeud(int alpha, int beta) {
   return evaluer(camp_racine, static_cast<int16_t>(alpha), static_cast<int16_t>(beta));
 }
 
+// Whether the endgame knowledge may have a verdict: with five pieces or more
+// only kings of one side against men alone may. Most nodes have neither.
+bool finale_a_sonder() {
+  return pieces_sur_damier() < 5 || (nb_par_code[DAME_BLANCHE] > 0) != (nb_par_code[DAME_NOIRE] > 0);
+}
+
 // The endgame knowledge of a node: a verdict, or false to search on.
 bool connaissance_finale(int p, int16_t& score) {
   const int n = pieces_sur_damier();
@@ -194,7 +200,7 @@ bool sonder_noeud(int p, int& alpha, int& beta, int16_t& score) {
 // score), or a window the table narrowed.
 template <bool MAX>
 bool connaissances_noeud(int p, int& alpha, int& beta, int16_t& score) {
-  if (p >= 2 && connaissance_finale(p, score)) return true;
+  if (p >= 2 && finale_a_sonder() && connaissance_finale(p, score)) return true;
   if (table_utilisable<MAX>(p) && sonder_noeud<MAX>(p, alpha, beta, score)) return true;
   if (p > 1 && position_apprise(camp_du_noeud<MAX>(), score)) {
     // Learned scores are for the side to move.
