@@ -133,9 +133,11 @@ uint64_t preneurs(int camp, const Masques& m) {
 template <class F>
 void pour_chaque_piece(int camp, uint64_t masque, F f) {
   constexpr uint64_t RANG_HAUT = 0x3Eull;  // squares 1..5
+  const bool rang_haut = (masque & RANG_HAUT) != 0;
   if (camp == 1) {
-    for (int k = 50; k >= 46; --k)
-      if (masque >> BIT_CASE[ordre_cases[k]] & 1) f(ordre_cases[k]);
+    if (rang_haut)
+      for (int k = 50; k >= 46; --k)
+        if (masque >> BIT_CASE[ordre_cases[k]] & 1) f(ordre_cases[k]);
     for (uint64_t b = masque & ~RANG_HAUT; b; b &= b - 1) f(CASE_BIT[__builtin_ctzll(b)]);
   } else {
     for (uint64_t b = masque & ~RANG_HAUT; b;) {
@@ -143,8 +145,9 @@ void pour_chaque_piece(int camp, uint64_t masque, F f) {
       f(CASE_BIT[i]);
       b ^= uint64_t{1} << i;
     }
-    for (int k = 46; k <= 50; ++k)
-      if (masque >> BIT_CASE[ordre_cases[k]] & 1) f(ordre_cases[k]);
+    if (rang_haut)
+      for (int k = 46; k <= 50; ++k)
+        if (masque >> BIT_CASE[ordre_cases[k]] & 1) f(ordre_cases[k]);
   }
 }
 

@@ -68,9 +68,9 @@ bool position_apprise(int camp_au_trait, int16_t& score) {
   return true;
 }
 
-bool avance_pion(const Coup& c, int camp) {
+// Move c of piece b (its code before the move).
+bool avance_pion(const Coup& c, uint8_t b, int camp) {
   if (etat_evaluation.phase_racine == 0) return false;
-  const uint8_t b = Damier[c.de];
   return camp == 0 ? (b == PION_BLANC && c.vers < 16) : (b == PION_NOIR && c.vers > 35);
 }
 
@@ -248,14 +248,14 @@ struct SauvegardeNoeud {
   }
 };
 
-// Makes a move of the node's list, keeping the count of quiet positions, the
+// Makes a move of the node's list (piece: the code on its origin), keeping the count of quiet positions, the
 // countdown of the promotion extension and the mover's man advance flag,
 // which it returns (0 or 1).
 template <bool MAX>
-int jouer_coup_noeud(const Coup& coup, bool prise) {
+int jouer_coup_noeud(const Coup& coup, uint8_t piece, bool prise) {
   coups_calmes = prise ? 0 : static_cast<uint8_t>(coups_calmes + 1);
   prolongation = prolongation == 2 ? 1 : 0;
-  const int avance = avance_pion(coup, camp_du_noeud<MAX>()) ? 1 : 0;
+  const int avance = avance_pion(coup, piece, camp_du_noeud<MAX>()) ? 1 : 0;
   avance_au_trait<MAX>() = avance;
   faire_coup(coup);
   return avance;
@@ -479,7 +479,7 @@ int16_t chercher_max_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
     if (p == 1) etat_evaluation.piece_coup_racine = Damier[l[i].de];
     const Coup coup = l[i];
     const uint8_t piece = Damier[coup.de];
-    const int avance = jouer_coup_noeud<true>(coup, prises_noeud > 0);
+    const int avance = jouer_coup_noeud<true>(coup, piece, prises_noeud > 0);
 
     // Every return leaves the board as the node found it: the caller's
     // principal-variation re-search starts from it.
@@ -569,7 +569,7 @@ int16_t chercher_min_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
     if (arret_recherche) return abandon_recherche ? 0 : evaluer_noeud(alpha, beta);
     const Coup coup = l[i];
     const uint8_t piece = Damier[coup.de];
-    const int avance = jouer_coup_noeud<false>(coup, prises_noeud > 0);
+    const int avance = jouer_coup_noeud<false>(coup, piece, prises_noeud > 0);
 
     const Elagage elague = elagage<false>(p, avance);
     if (elague != Elagage::CHERCHER) {
