@@ -477,7 +477,13 @@ int16_t chercher_max_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
     etage = static_cast<int8_t>(p);
     if (arret_recherche) return abandon_recherche ? 0 : evaluer_noeud(alpha, beta);
     if (p == 1) etat_evaluation.piece_coup_racine = Damier[l[i].de];
-    const Coup coup = l[i];
+    // Below the root the move is read in place: a copy would read the record
+    // in wide loads that wait for the narrow writes of the generator and its
+    // ordering. The root copies it, for a click handled during the search
+    // lists the moves of ply 1 again.
+    Coup copie_racine;
+    if (p == 1) copie_racine = l[i];
+    const Coup& coup = p == 1 ? copie_racine : l[i];
     const uint8_t piece = Damier[coup.de];
     const int avance = jouer_coup_noeud<true>(coup, piece, prises_noeud > 0);
 
@@ -567,7 +573,7 @@ int16_t chercher_min_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
   for (int i = 0; i < n; ++i) {
     etage = static_cast<int8_t>(p);
     if (arret_recherche) return abandon_recherche ? 0 : evaluer_noeud(alpha, beta);
-    const Coup coup = l[i];
+    const Coup& coup = l[i];
     const uint8_t piece = Damier[coup.de];
     const int avance = jouer_coup_noeud<false>(coup, piece, prises_noeud > 0);
 
