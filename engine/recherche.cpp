@@ -248,9 +248,9 @@ struct SauvegardeNoeud {
   }
 };
 
-// Makes a move of the node's list (piece: the code on its origin), keeping the count of quiet positions, the
-// countdown of the promotion extension and the mover's man advance flag,
-// which it returns (0 or 1).
+// Makes a move of the node's list (piece: the code on its origin), keeping
+// the count of quiet positions, the countdown of the promotion extension and
+// the mover's man advance flag, which it returns (0 or 1).
 template <bool MAX>
 int jouer_coup_noeud(const Coup& coup, uint8_t piece, bool prise) {
   coups_calmes = prise ? 0 : static_cast<uint8_t>(coups_calmes + 1);
