@@ -38,12 +38,17 @@ inline bool prise_retenue(int n) {
 
 template <class R>
 struct Captures {
+  // The opponent's codes are read once a call: each byte written to the board
+  // would make the compiler read the global again.
+  static bool adverse(uint8_t code, uint8_t premier) { return static_cast<uint8_t>(code - premier) < 2; }
+
   // A man on s (or landed there) about to make capture number prof.
   static void pion(int s, int prof) {
     VELUNOR_VERIFIER(prof < static_cast<int>(sizeof chemin_prises), "capture path buffer overrun");
+    const uint8_t premier = codes_adverses[0];
     for (int d = 0; d < 4; ++d) {
       const int m = VOISINS[d][s];
-      if (!est_adverse(Damier[m])) continue;
+      if (!adverse(Damier[m], premier)) continue;
       const int l = VOISINS[d][m];
       if (Damier[l] != VIDE) continue;
       const uint8_t c = Damier[m];
@@ -67,6 +72,7 @@ struct Captures {
   static void dame(int s, int dir_arrivee, int prof) {
     VELUNOR_VERIFIER(prof + 1 < static_cast<int>(sizeof chemin_prises), "capture path buffer overrun");
     chemin_prises[prof + 1] = 0;
+    const uint8_t premier = codes_adverses[0];
     for (int d = 0; d < 4; ++d) {
       if (d == 3 - dir_arrivee) continue;  // never straight back
       Damier[s] = VIDE;
@@ -78,7 +84,7 @@ struct Captures {
         if (d == dir_arrivee) { ligne_ouverte = false; break; }
         n = VOISINS[d][n];
       }
-      if (ligne_ouverte && est_adverse(Damier[n]) && Damier[VOISINS[d][n]] == VIDE) {
+      if (ligne_ouverte && adverse(Damier[n], premier) && Damier[VOISINS[d][n]] == VIDE) {
         const uint8_t c = Damier[n];
         Damier[n] = PRIS;
         chemin_prises[prof] = static_cast<uint8_t>(n);

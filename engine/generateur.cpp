@@ -91,6 +91,16 @@ Masques masques_damier() {
 
 namespace {
 
+// Each square's rays, as padded bits, in the four directions, nearest square
+// first along VOISINS.
+constexpr auto RAYONS = [] {
+  std::array<std::array<uint64_t, 51>, 4> r{};
+  for (int d = 0; d < 4; ++d)
+    for (int s = 1; s <= 50; ++s)
+      for (int n = VOISINS[d][s]; n != 0; n = VOISINS[d][n]) r[d][s] |= uint64_t{1} << BIT_CASE[n];
+  return r;
+}();
+
 // The pieces of the side that can make a first jump: only they need the
 // capture searches, the others would find nothing and change nothing.
 uint64_t preneurs(int camp, const Masques& m) {
@@ -99,13 +109,17 @@ uint64_t preneurs(int camp, const Masques& m) {
   const uint64_t v = m.vides;
   uint64_t r = miens & (((autres << 6) & (v << 12)) | ((autres << 5) & (v << 10)) | ((autres >> 5) & (v >> 10)) |
                         ((autres >> 6) & (v >> 12)));
-  // Kings also jump from a distance.
+  // Kings also jump from a distance: the first piece along each ray, the
+  // nearest bit of the ray's occupied squares (the upper directions run
+  // towards the low bits).
+  const uint64_t occupees = m.blancs | m.noirs;
   for (uint64_t b = miens & m.dames & ~r; b; b &= b - 1) {
     const int s = CASE_BIT[__builtin_ctzll(b)];
     for (int d = 0; d < 4; ++d) {
-      int n = VOISINS[d][s];
-      while (Damier[n] == VIDE) n = VOISINS[d][n];
-      if (est_adverse(Damier[n]) && Damier[VOISINS[d][n]] == VIDE) {
+      const uint64_t devant = RAYONS[d][s] & occupees;
+      if (devant == 0) continue;
+      const int i = d < BAS_GAUCHE ? 63 - __builtin_clzll(devant) : __builtin_ctzll(devant);
+      if ((autres >> i & 1) && Damier[VOISINS[d][CASE_BIT[i]]] == VIDE) {
         r |= b & (~b + 1);
         break;
       }
@@ -119,9 +133,11 @@ uint64_t preneurs(int camp, const Masques& m) {
 template <class F>
 void pour_chaque_piece(int camp, uint64_t masque, F f) {
   constexpr uint64_t RANG_HAUT = 0x3Eull;  // squares 1..5
+  const bool rang_haut = (masque & RANG_HAUT) != 0;
   if (camp == 1) {
-    for (int k = 50; k >= 46; --k)
-      if (masque >> BIT_CASE[ordre_cases[k]] & 1) f(ordre_cases[k]);
+    if (rang_haut)
+      for (int k = 50; k >= 46; --k)
+        if (masque >> BIT_CASE[ordre_cases[k]] & 1) f(ordre_cases[k]);
     for (uint64_t b = masque & ~RANG_HAUT; b; b &= b - 1) f(CASE_BIT[__builtin_ctzll(b)]);
   } else {
     for (uint64_t b = masque & ~RANG_HAUT; b;) {
@@ -129,29 +145,29 @@ void pour_chaque_piece(int camp, uint64_t masque, F f) {
       f(CASE_BIT[i]);
       b ^= uint64_t{1} << i;
     }
-    for (int k = 46; k <= 50; ++k)
-      if (masque >> BIT_CASE[ordre_cases[k]] & 1) f(ordre_cases[k]);
+    if (rang_haut)
+      for (int k = 46; k <= 50; ++k)
+        if (masque >> BIT_CASE[ordre_cases[k]] & 1) f(ordre_cases[k]);
   }
-}
-
-inline void ajouter_simple(int de, int vers, int p) {
-  uint16_t& n = nb_coups[p];
-  // Each empty square is reached from at most four pieces, one a direction:
-  // ordinary moves never fill a list.
-  VELUNOR_VERIFIER(n < MAX_COUPS, "ordinary moves filled a move list");
-  if (n >= MAX_COUPS) return;
-  Coup& c = listes_coups[p][n++];
-  c.de = static_cast<uint8_t>(de);
-  c.vers = static_cast<uint8_t>(vers);
-  c.nb_prises = 0;
-  c.score = 0;
 }
 
 // Ordinary moves of the side, piece by piece in the visiting order; a man
 // tries its left then its right forward square, a king slides in the four
-// directions, nearest squares first.
+// directions, nearest squares first. Each empty square is reached from at most
+// four pieces, one a direction: ordinary moves never fill a list, and the list
+// is written through locals (a byte store through a global would make every
+// global be read again).
 void generer_simples(int c, const Masques& m) {
   const int p = etage;
+  Coup* const debut = listes_coups[p];
+  Coup* fin = debut + nb_coups[p];
+  const auto ajouter = [&fin](int de, int vers) {
+    Coup& k = *fin++;
+    k.de = static_cast<uint8_t>(de);
+    k.vers = static_cast<uint8_t>(vers);
+    k.nb_prises = 0;
+    k.score = 0;
+  };
   const uint64_t miens = c ? m.noirs : m.blancs;
   const uint64_t dames = miens & m.dames, hommes = miens & ~m.dames;
   // Forward steps are 6 and 5 bits for white (towards square 1), 5 and 6 for black.
@@ -162,12 +178,14 @@ void generer_simples(int c, const Masques& m) {
     const int i = BIT_CASE[s];
     if (dames >> i & 1) {
       for (int d = 0; d < 4; ++d)
-        for (int t = VOISINS[d][s]; Damier[t] == VIDE; t = VOISINS[d][t]) ajouter_simple(s, t, p);
+        for (int t = VOISINS[d][s]; Damier[t] == VIDE; t = VOISINS[d][t]) ajouter(s, t);
       return;
     }
-    if (gauche >> i & 1) ajouter_simple(s, CASE_BIT[i - pas_gauche], p);
-    if (droite >> i & 1) ajouter_simple(s, CASE_BIT[i - pas_droite], p);
+    if (gauche >> i & 1) ajouter(s, CASE_BIT[i - pas_gauche]);
+    if (droite >> i & 1) ajouter(s, CASE_BIT[i - pas_droite]);
   });
+  VELUNOR_VERIFIER(fin - debut <= MAX_COUPS, "ordinary moves filled a move list");
+  nb_coups[p] = static_cast<uint16_t>(fin - debut);
 }
 
 void ordonner_prises(int n) {
@@ -234,7 +252,9 @@ void prise_dame(int s, int dir_arrivee, int profondeur_prise) { CapturesMoteur::
 
 int generer_coups(int camp) { return generer_coups(camp, masques_damier()); }
 
-int generer_coups(int camp, const Masques& m) {
+int generer_coups(int camp, const Masques& m) { return generer_coups(camp, m, pieces_preneuses(camp, m)); }
+
+int generer_coups(int camp, const Masques& m, uint64_t prenantes) {
   const int p = etage;
   const int c = camp == 1 ? 1 : 0;
   nb_coups[p] = 0;
@@ -242,7 +262,7 @@ int generer_coups(int camp, const Masques& m) {
   chemin_prises[1] = 0;
   codes_adverses[0] = c ? PION_BLANC : PION_NOIR;
   codes_adverses[1] = c ? DAME_BLANCHE : DAME_NOIRE;
-  if (const uint64_t prenantes = preneurs(c, m)) {
+  if (prenantes != 0) {
     pour_chaque_piece(c, prenantes, [](int s) {
       const uint8_t b = Damier[s];
       case_origine = static_cast<uint8_t>(s);
@@ -264,21 +284,14 @@ int generer_coups(int camp, const Masques& m) {
   return nb_coups[p];
 }
 
-bool prise_possible(int camp, const Masques& m) {
-  const int c = camp == 1 ? 1 : 0;
-  codes_adverses[0] = c ? PION_BLANC : PION_NOIR;
-  codes_adverses[1] = c ? DAME_BLANCHE : DAME_NOIRE;
-  return preneurs(c, m) != 0;
-}
+uint64_t pieces_preneuses(int camp, const Masques& m) { return preneurs(camp == 1 ? 1 : 0, m); }
 
 // The bit counts are single instructions where the processor has them.
 int compter_coups(int camp) { return compter_coups(camp, masques_damier()); }
 
 __attribute__((target_clones("popcnt", "default"))) int compter_coups(int camp, const Masques& m) {
   const int c = camp == 1 ? 1 : 0;
-  codes_adverses[0] = c ? PION_BLANC : PION_NOIR;
-  codes_adverses[1] = c ? DAME_BLANCHE : DAME_NOIRE;
-  if (preneurs(c, m) != 0) return generer_coups(camp, m);
+  if (const uint64_t prenantes = preneurs(c, m)) return generer_coups(camp, m, prenantes);
   nb_coups[etage] = 0;
   max_prises = 0;
   const uint64_t miens = c ? m.noirs : m.blancs;

@@ -56,40 +56,38 @@ inline constexpr auto BIT_CASE = [] {
   return t;
 }();
 // The masks after move c of piece (its code before the move) from the position
-// of m. Inline: the search makes it for every move it searches.
+// of m. Inline: the search makes it for every move it searches. Computed in
+// locals: updating a copy of m field by field has its wide reads wait for
+// the narrow writes just made.
 inline Masques masques_apres(const Masques& m, const Coup& c, uint8_t piece) {
-  Masques r = m;
-  uint64_t& miens = piece >= PION_NOIR ? r.noirs : r.blancs;
+  const bool noir = piece >= PION_NOIR;
   const uint64_t de = uint64_t{1} << BIT_CASE[c.de], vers = uint64_t{1} << BIT_CASE[c.vers];
-  miens &= ~de;
-  r.dames &= ~de;
-  r.vides |= de;
-  for (int k = 0; k < c.nb_prises; ++k) {
-    const uint64_t x = uint64_t{1} << BIT_CASE[c.prises[k]];
-    r.blancs &= ~x;
-    r.noirs &= ~x;
-    r.dames &= ~x;
-    r.vides |= x;
-  }
-  r.vides &= ~vers;
-  miens |= vers;
-  if (est_dame(piece) || sur_rangee_promotion(piece, c.vers)) r.dames |= vers;
-  return r;
+  uint64_t pris = 0;
+  for (int k = 0; k < c.nb_prises; ++k) pris |= uint64_t{1} << BIT_CASE[c.prises[k]];
+  // Captured pieces are the opponent's; a capture may end on its own start square.
+  const uint64_t miens = ((noir ? m.noirs : m.blancs) & ~de) | vers;
+  const uint64_t autres = (noir ? m.blancs : m.noirs) & ~pris;
+  const bool dame = est_dame(piece) || sur_rangee_promotion(piece, c.vers);
+  const uint64_t dames = (m.dames & ~de & ~pris) | (dame ? vers : 0);
+  const uint64_t vides = (m.vides | de | pris) & ~vers;
+  return noir ? Masques{vides, autres, miens, dames} : Masques{vides, miens, autres, dames};
 }
 
 void preparer_listes();
 // camp 1: black to move, anything else white. m: the masks of the position on Damier.
 int generer_coups(int camp);
 int generer_coups(int camp, const Masques& m);
+// The same when pieces_preneuses(camp, m) was already asked: prenantes is its answer.
+int generer_coups(int camp, const Masques& m, uint64_t prenantes);
 int lister_coups(int camp);    // ply 1, outside the search
 // The number of legal moves at ply etage. When a capture is possible it is
 // generer_coups itself; otherwise only counts, leaving the list unwritten
 // and max_prises at 0.
 int compter_coups(int camp);
 int compter_coups(int camp, const Masques& m);
-// Whether the side has a capture, without building any list (codes_adverses
-// is set as generer_coups sets it).
-bool prise_possible(int camp, const Masques& m);
+// The pieces of the side that can make a first jump, as padded bits: none
+// when the side has no capture. No list is built.
+uint64_t pieces_preneuses(int camp, const Masques& m);
 void prise_pion(int s, int profondeur_prise);
 void prise_dame(int s, int dir_arrivee, int profondeur_prise);
 void ajouter_coup(int de, int vers, int p);

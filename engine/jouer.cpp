@@ -24,45 +24,7 @@ void fixer_camp_racine(int camp) {
 
 void jouer_coup(int i) {
   VELUNOR_VERIFIER(i >= 0 && i < nb_coups[etage], "a move beyond the list of its ply");
-  const Coup& c = liste(etage)[i];
-  const int f = c.de, t = c.vers;
-  const uint8_t b = Damier[f];
-  // A capture may end on its own starting square.
-  VELUNOR_VERIFIER(b >= PION_BLANC && b <= DAME_NOIRE && (Damier[t] == VIDE || t == f), "a move from an empty square or to an occupied one");
-  const bool blanc_joue = b <= DAME_BLANCHE;
-  const int signe = (blanc_joue ? 0 : 1) == camp_racine ? 1 : -1;  // + when the root side moves
-  basculer_cles(b, f);
-  suivre_deplacement(b, f, t);
-  Damier[f] = VIDE;
-
-  for (int k = 0; k < c.nb_prises; ++k) {
-    const int s = c.prises[k];
-    const uint8_t a = Damier[s];
-    VELUNOR_VERIFIER(a >= PION_BLANC && a <= DAME_NOIRE && est_blanc(a) != blanc_joue, "a capture of an own piece or of an empty square");
-    basculer_cles(a, s);
-    suivre_prise(a, s);
-    bilan_materiel += signe * (est_dame(a) ? 3 : 1);
-    --nb_par_code[a];
-    Damier[s] = VIDE;
-  }
-
-  Damier[t] = b;
-  Damier[0] = BORD;
-
-  if (sur_rangee_promotion(b, t)) {
-    --nb_par_code[b];
-    const bool sans_dame = nb_par_code[b + 1] == 0;
-    const bool bilan_proche = b == PION_BLANC ? (bilan_materiel >= 0 && bilan_materiel <= 4)
-                                              : (bilan_materiel >= -4 && bilan_materiel <= 0);
-    if (sans_dame && bilan_proche && etage - prises_chemin[etage + 1] - ajustement_racine > profondeur - 2)
-      prolongation = 2;
-    suivre_promotion(b, t);
-    Damier[t] = static_cast<uint8_t>(b + 1);
-    bilan_materiel += 2 * signe;
-    ++nb_par_code[b + 1];
-  }
-  basculer_cles(Damier[t], t);
-  etat_evaluation.case_arrivee = static_cast<uint8_t>(t);
+  faire_coup(liste(etage)[i]);
 }
 
 bool jouer_et_noter(int de, int vers, const uint8_t* cases_prises, int nb_prises) {

@@ -26,6 +26,12 @@ int16_t evaluer_noeud(int alpha, int beta) {
   return evaluer(camp_racine, static_cast<int16_t>(alpha), static_cast<int16_t>(beta));
 }
 
+// Whether the endgame knowledge may have a verdict: with five pieces or more
+// only kings of one side against men alone may. Most nodes have neither.
+bool finale_a_sonder() {
+  return pieces_sur_damier() < 5 || (nb_par_code[DAME_BLANCHE] > 0) != (nb_par_code[DAME_NOIRE] > 0);
+}
+
 // The endgame knowledge of a node: a verdict, or false to search on.
 bool connaissance_finale(int p, int16_t& score) {
   const int n = pieces_sur_damier();
@@ -62,9 +68,9 @@ bool position_apprise(int camp_au_trait, int16_t& score) {
   return true;
 }
 
-bool avance_pion(const Coup& c, int camp) {
+// Move c of piece b (its code before the move).
+bool avance_pion(const Coup& c, uint8_t b, int camp) {
   if (etat_evaluation.phase_racine == 0) return false;
-  const uint8_t b = Damier[c.de];
   return camp == 0 ? (b == PION_BLANC && c.vers < 16) : (b == PION_NOIR && c.vers > 35);
 }
 
@@ -194,7 +200,7 @@ bool sonder_noeud(int p, int& alpha, int& beta, int16_t& score) {
 // score), or a window the table narrowed.
 template <bool MAX>
 bool connaissances_noeud(int p, int& alpha, int& beta, int16_t& score) {
-  if (p >= 2 && connaissance_finale(p, score)) return true;
+  if (p >= 2 && finale_a_sonder() && connaissance_finale(p, score)) return true;
   if (table_utilisable<MAX>(p) && sonder_noeud<MAX>(p, alpha, beta, score)) return true;
   if (p > 1 && position_apprise(camp_du_noeud<MAX>(), score)) {
     // Learned scores are for the side to move.
@@ -204,20 +210,22 @@ bool connaissances_noeud(int p, int& alpha, int& beta, int16_t& score) {
   return false;
 }
 
-// Quiet positions beyond the nominal depth, shortened by the capture
-// positions on the path, the root move's reduction and the promotion extension.
-bool au_dela_profondeur(int p) {
-  return max_prises == 0 && p - prises_chemin[p] - ajustement_racine - prolongation > profondeur;
-}
+// Whether the node lies beyond the nominal depth, shortened by the capture
+// positions on the path, the root move's reduction and the promotion extension;
+// only its quiet positions stop there.
+bool au_dela_profondeur(int p) { return p - prises_chemin[p] - ajustement_racine - prolongation > profondeur; }
 
-// The same test before the list is built: many nodes are such quiet leaves,
-// and a capture test tells them apart without generating the ordinary moves
-// that would never be searched. The ply's list is left empty.
-bool feuille_calme(int p, int camp, const Masques& m) {
-  if (p - prises_chemin[p] - ajustement_racine - prolongation <= profondeur || prise_possible(camp, m)) return false;
+// The node's list, or -1 for a quiet position beyond the nominal depth, told
+// apart by a capture test before the list is built: many nodes are such
+// leaves, and their ordinary moves would never be searched (the ply's list is
+// left empty). The test's answer serves the generator.
+int generer_noeud(int p, bool au_dela, int camp, const Masques& m) {
+  if (!au_dela) return generer_coups(camp, m);
+  const uint64_t prenantes = pieces_preneuses(camp, m);
+  if (prenantes != 0) return generer_coups(camp, m, prenantes);
   nb_coups[p] = 0;
   max_prises = 0;
-  return true;
+  return -1;
 }
 
 // The capture count of the node's list; the path to its children counts one
@@ -240,16 +248,16 @@ struct SauvegardeNoeud {
   }
 };
 
-// Makes move i of the node's list, keeping the count of quiet positions, the
-// countdown of the promotion extension and the mover's man advance flag,
-// which it returns (0 or 1).
+// Makes a move of the node's list (piece: the code on its origin), keeping
+// the count of quiet positions, the countdown of the promotion extension and
+// the mover's man advance flag, which it returns (0 or 1).
 template <bool MAX>
-int jouer_coup_noeud(int i, const Coup& coup, bool prise) {
+int jouer_coup_noeud(const Coup& coup, uint8_t piece, bool prise) {
   coups_calmes = prise ? 0 : static_cast<uint8_t>(coups_calmes + 1);
   prolongation = prolongation == 2 ? 1 : 0;
-  const int avance = avance_pion(coup, camp_du_noeud<MAX>()) ? 1 : 0;
+  const int avance = avance_pion(coup, piece, camp_du_noeud<MAX>()) ? 1 : 0;
   avance_au_trait<MAX>() = avance;
-  jouer_coup(i);
+  faire_coup(coup);
   return avance;
 }
 
@@ -446,8 +454,9 @@ int16_t chercher_max_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
   if (p > 32) return evaluer_noeud(alpha, beta);
 
   etage = static_cast<int8_t>(p);
-  if (feuille_calme(p, camp_racine, m)) return evaluer_noeud(alpha, beta);
-  const int n = generer_coups(camp_racine, m);
+  const bool au_dela = au_dela_profondeur(p);
+  const int n = generer_noeud(p, au_dela, camp_racine, m);
+  if (n < 0) return evaluer_noeud(alpha, beta);
   Coup* const l = liste(p);
   if (p == 1)
     for (int i = 0; i < n; ++i) {
@@ -455,7 +464,7 @@ int16_t chercher_max_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
       racine_arrivee[i] = l[i].vers;
       racine_score[i] = static_cast<int16_t>(alpha > -SEUIL_DECISIF ? alpha - 500 : -BORNE_SCORE);
     }
-  if (au_dela_profondeur(p)) return evaluer_noeud(alpha, beta);
+  if (au_dela && max_prises == 0) return evaluer_noeud(alpha, beta);
   if (n == 0) return perte_en(p);
   anticiper_enfants<true>(p, l, n);
 
@@ -468,9 +477,15 @@ int16_t chercher_max_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
     etage = static_cast<int8_t>(p);
     if (arret_recherche) return abandon_recherche ? 0 : evaluer_noeud(alpha, beta);
     if (p == 1) etat_evaluation.piece_coup_racine = Damier[l[i].de];
-    const Coup coup = l[i];
+    // Below the root the move is read in place: a copy would read the record
+    // in wide loads that wait for the narrow writes of the generator and its
+    // ordering. The root copies it, for a click handled during the search
+    // lists the moves of ply 1 again.
+    Coup copie_racine;
+    if (p == 1) copie_racine = l[i];
+    const Coup& coup = p == 1 ? copie_racine : l[i];
     const uint8_t piece = Damier[coup.de];
-    const int avance = jouer_coup_noeud<true>(i, coup, prises_noeud > 0);
+    const int avance = jouer_coup_noeud<true>(coup, piece, prises_noeud > 0);
 
     // Every return leaves the board as the node found it: the caller's
     // principal-variation re-search starts from it.
@@ -544,10 +559,11 @@ int16_t chercher_min_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
   if (p > 32) return evaluer_noeud(alpha, beta);
 
   etage = static_cast<int8_t>(p);
-  if (feuille_calme(p, camp_adverse, m)) return evaluer_noeud(alpha, beta);
-  const int n = generer_coups(camp_adverse, m);
+  const bool au_dela = au_dela_profondeur(p);
+  const int n = generer_noeud(p, au_dela, camp_adverse, m);
+  if (n < 0) return evaluer_noeud(alpha, beta);
   Coup* const l = liste(p);
-  if (au_dela_profondeur(p)) return evaluer_noeud(alpha, beta);
+  if (au_dela && max_prises == 0) return evaluer_noeud(alpha, beta);
   if (n == 0) return gain_en(p);
   anticiper_enfants<false>(p, l, n);
 
@@ -557,9 +573,9 @@ int16_t chercher_min_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
   for (int i = 0; i < n; ++i) {
     etage = static_cast<int8_t>(p);
     if (arret_recherche) return abandon_recherche ? 0 : evaluer_noeud(alpha, beta);
-    const Coup coup = l[i];
+    const Coup& coup = l[i];
     const uint8_t piece = Damier[coup.de];
-    const int avance = jouer_coup_noeud<false>(i, coup, prises_noeud > 0);
+    const int avance = jouer_coup_noeud<false>(coup, piece, prises_noeud > 0);
 
     const Elagage elague = elagage<false>(p, avance);
     if (elague != Elagage::CHERCHER) {
