@@ -70,30 +70,34 @@ constexpr uint64_t etaler(uint64_t x) {
 static_assert(etaler(uint64_t{1} << 11) == M(11) && etaler(uint64_t{1} << 50) == M(50) &&
               etaler(((uint64_t{1} << 51) - 1) & ~uint64_t{1}) == CASES_JOUABLES);
 
+// Without kings on the board, the empty squares are those that hold no man:
+// SANS_DAMES skips reading them.
+template <bool SANS_DAMES = false>
 inline Vue vue_damier() {
+  uint64_t w = 0, b = 0, v = 0;
 #if defined(__SSE2__)
   // Sixteen squares per comparison, read from the board as they lie (the
   // last reading, 35-50, overlaps the one before), then spread out.
-  uint64_t w = 0, b = 0, v = 0;
   const __m128i blanc = _mm_set1_epi8(PION_BLANC), noir = _mm_set1_epi8(PION_NOIR), vide = _mm_setzero_si128();
   for (int debut : {1, 17, 33, 35}) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Damier + debut));
     w |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, blanc)))) << debut;
     b |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, noir)))) << debut;
-    v |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, vide)))) << debut;
+    if (!SANS_DAMES)
+      v |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, vide)))) << debut;
   }
-  return Vue{etaler(w), etaler(b), etaler(v)};
 #else
-  Vue r;
   for (int s = 1; s <= 50; ++s) {
-    const uint64_t bit = M(s);
+    const uint64_t bit = uint64_t{1} << s;
     const uint8_t c = Damier[s];
-    r.w |= c == PION_BLANC ? bit : 0;
-    r.b |= c == PION_NOIR ? bit : 0;
-    r.v |= c == VIDE ? bit : 0;
+    w |= c == PION_BLANC ? bit : 0;
+    b |= c == PION_NOIR ? bit : 0;
+    v |= c == VIDE ? bit : 0;
   }
-  return r;
 #endif
+  w = etaler(w);
+  b = etaler(b);
+  return Vue{w, b, SANS_DAMES ? CASES_JOUABLES & ~(w | b) : etaler(v)};
 }
 
 // Square s becomes 51 - s: bit p becomes bit 55 - p.
@@ -108,7 +112,11 @@ static_assert(tourner_masque(M(1, 50)) == M(50, 1) && tourner_masque(M(7, 11)) =
               tourner_masque(CASES_JOUABLES) == CASES_JOUABLES);
 
 // The board seen from the other side: black plays white's part.
-inline Vue tourner(const Vue& x) { return Vue{tourner_masque(x.b), tourner_masque(x.w), tourner_masque(x.v)}; }
+template <bool SANS_DAMES = false>
+inline Vue tourner(const Vue& x) {
+  const uint64_t w = tourner_masque(x.b), b = tourner_masque(x.w);
+  return Vue{w, b, SANS_DAMES ? CASES_JOUABLES & ~(w | b) : tourner_masque(x.v)};
+}
 
 // White is to move when camp is white at an odd ply or black at an even ply.
 inline bool blanc_au_trait(int camp, int etage_courant) { return (camp == 0) == ((etage_courant & 1) != 0); }
