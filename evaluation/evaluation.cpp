@@ -123,7 +123,7 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
   // remain, clamped again.
   P = borner(P, 85);
   if (N > 14) {
-    const int o = evaluer_avant_postes(camp);
+    const int o = cote * evaluer_avant_postes_vue(vue, tournee, blanc_trait);
     P += o;
     if constexpr (DETAIL) { d->avant_postes = o; d->avant_postes_appeles = true; }
   }

@@ -105,46 +105,45 @@ COMPTAGE_RAPIDE int securite_pions(const Vue& v, const Vue& tournee, bool finale
   return a;
 }
 
-// Value of the outpost of the colour noir, measured for that colour, or 0.
-// Squares are named as for the white outpost on 24.
-template <bool NOIR>
-int avant_poste(bool au_trait) {
-  constexpr uint8_t ami = NOIR ? PION_NOIR : PION_BLANC;
-  constexpr uint8_t ennemi = NOIR ? PION_BLANC : PION_NOIR;
-  auto q = [](int s) { return NOIR ? 51 - s : s; };
-  auto A = [&](int s) { return Damier[q(s)] == ami; };
-  auto E = [&](int s) { return Damier[q(s)] == ennemi; };
-  auto O = [&](int s) { return Damier[q(s)] == VIDE; };
-  if (!A(24) || !O(30)) return 0;
+// Number of squares in x; x holds a few squares at most.
+int petit_compte(uint64_t x) {
+  int n = 0;
+  for (; x; x &= x - 1) ++n;
+  return n;
+}
 
-  int t = 0, k = 0;
-  for (int s : {35, 40, 44, 45, 49, 50}) t += A(s);
-  for (int s : {19, 14, 10, 9, 3, 4, 5}) k += E(s);
-  int v;
+// Value of white's outpost on 24, or 0; black's is the same read on the
+// rotated view.
+int avant_poste(const Vue& v, bool au_trait) {
+  if (!v.W(24) || !v.O(30)) return 0;
+
+  const int t = petit_compte(v.w & M(35, 40, 44, 45, 49, 50));
+  const int k = petit_compte(v.b & M(19, 14, 10, 9, 3, 4, 5));
+  int r;
   if (t >= k) {
-    v = k >= 3 ? 50 : k == 2 ? 55 : k == 1 ? 60 : 67;
-    if (E(2)) {
-      v -= 10;
-      if (E(8) && E(13)) v -= 20;
-      else if (E(8)) v -= 5;
-      else if (E(13)) v -= 5;
+    r = k >= 3 ? 50 : k == 2 ? 55 : k == 1 ? 60 : 67;
+    if (v.B(2)) {
+      r -= 10;
+      if (v.B(M(8, 13))) r -= 20;
+      else if (v.B(8)) r -= 5;
+      else if (v.B(13)) r -= 5;
     }
-    if (A(32) && O(28) && O(29) && O(33) && (E(22) || E(23))) v -= 70;
-    if (!E(25)) v /= 2;
-    if (E(20) && E(15)) v /= 2;
-    if (O(20) && O(19) && O(14) && O(9) && !O(10)) v += 20;
-    if (E(4)) v -= 5;
+    if (v.W(32) && v.O(M(28, 29, 33)) && v.unB(M(22, 23))) r -= 70;
+    if (!v.B(25)) r /= 2;
+    if (v.B(M(20, 15))) r /= 2;
+    if (v.O(M(20, 19, 14, 9)) && v.X(10)) r += 20;
+    if (v.B(4)) r -= 5;
   } else {
-    v = k >= 3 ? -20 : k == 2 ? -23 : -25;
-    if (E(13) && E(8) && E(2)) v -= 30;
-    if (E(4)) v -= 5;
+    r = k >= 3 ? -20 : k == 2 ? -23 : -25;
+    if (v.B(M(13, 8, 2))) r -= 30;
+    if (v.B(4)) r -= 5;
   }
   // Locked outpost.
-  if (A(29) && A(33) && E(15) && E(14) && E(13) && !O(25) && O(19) && O(20) && O(9) && O(18)) {
-    if (au_trait) v += 80;
-    else if (E(25) && O(35) && O(40) && O(45) && O(44)) v -= 35;
+  if (v.W(M(29, 33)) && v.B(M(15, 14, 13)) && v.X(25) && v.O(M(19, 20, 9, 18))) {
+    if (au_trait) r += 80;
+    else if (v.B(25) && v.O(M(35, 40, 45, 44))) r -= 35;
   }
-  return v;
+  return r;
 }
 
 }  // namespace
@@ -160,9 +159,12 @@ int16_t evaluer_securite(int camp) {
   return static_cast<int16_t>(camp == 1 ? -a : a);
 }
 
+int evaluer_avant_postes_vue(const Vue& v, const Vue& tournee, bool blanc_trait) {
+  return std::clamp(2 * (avant_poste(v, blanc_trait) - avant_poste(tournee, !blanc_trait)), -90, 90);
+}
+
 int16_t evaluer_avant_postes(int camp) {
-  const bool blanc_trait = blanc_au_trait(camp, etage);
-  int c = avant_poste<false>(blanc_trait) - avant_poste<true>(!blanc_trait);
-  c = std::clamp(2 * c, -90, 90);
+  const Vue v = vue_damier();
+  const int c = evaluer_avant_postes_vue(v, tourner(v), blanc_au_trait(camp, etage));
   return static_cast<int16_t>(camp == 1 ? -c : c);
 }

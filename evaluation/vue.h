@@ -127,6 +127,7 @@ int evaluer_percees_vue(const Vue& v, const Vue& tournee, bool blanc_trait);
 int evaluer_formations_vue(const Vue& v, const Vue& tournee);
 int evaluer_motifs_vue(const Vue& v, const Vue& tournee, bool blanc_trait);
 int evaluer_securite_vue(const Vue& v, const Vue& tournee);
+int evaluer_avant_postes_vue(const Vue& v, const Vue& tournee, bool blanc_trait);
 // The mapping of the raw shot count to a score (not monotonic by design).
 int motifs_projection(int a);
 // White's raw shot count, white to move.
