@@ -111,10 +111,31 @@ constexpr uint64_t tourner_masque(uint64_t x) {
 static_assert(tourner_masque(M(1, 50)) == M(50, 1) && tourner_masque(M(7, 11)) == M(44, 40) &&
               tourner_masque(CASES_JOUABLES) == CASES_JOUABLES);
 
+// Two masks turned at once, one in each half of a vector register: the same
+// steps as tourner_masque, the byte reversal done on 16-bit words.
+inline void tourner_deux(uint64_t a, uint64_t b, uint64_t& ta, uint64_t& tb) {
+#if defined(__SSE2__)
+  __m128i x = _mm_set_epi64x(static_cast<long long>(b), static_cast<long long>(a));
+  const __m128i m1 = _mm_set1_epi8(0x55), m2 = _mm_set1_epi8(0x33), m4 = _mm_set1_epi8(0x0F);
+  x = _mm_or_si128(_mm_and_si128(_mm_srli_epi64(x, 1), m1), _mm_slli_epi64(_mm_and_si128(x, m1), 1));
+  x = _mm_or_si128(_mm_and_si128(_mm_srli_epi64(x, 2), m2), _mm_slli_epi64(_mm_and_si128(x, m2), 2));
+  x = _mm_or_si128(_mm_and_si128(_mm_srli_epi64(x, 4), m4), _mm_slli_epi64(_mm_and_si128(x, m4), 4));
+  // Bytes reversed within each half: words reversed, then the two bytes of each word.
+  x = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0x1B), 0x1B);
+  x = _mm_srli_epi64(_mm_or_si128(_mm_srli_epi16(x, 8), _mm_slli_epi16(x, 8)), 8);
+  ta = static_cast<uint64_t>(_mm_cvtsi128_si64(x));
+  tb = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(x, x)));
+#else
+  ta = tourner_masque(a);
+  tb = tourner_masque(b);
+#endif
+}
+
 // The board seen from the other side: black plays white's part.
 template <bool SANS_DAMES = false>
 inline Vue tourner(const Vue& x) {
-  const uint64_t w = tourner_masque(x.b), b = tourner_masque(x.w);
+  uint64_t w, b;
+  tourner_deux(x.b, x.w, w, b);
   return Vue{w, b, SANS_DAMES ? CASES_JOUABLES & ~(w | b) : tourner_masque(x.v)};
 }
 
