@@ -48,6 +48,8 @@ constexpr Cases SAUF_24 = ~M(24);
 
 // Number of squares in the view's x minus those in the rotated view's.
 inline int nb(DeuxVues x) { return __builtin_popcountll(x[0]) - __builtin_popcountll(x[1]); }
+// Some square in either: the rules that seldom apply are skipped with one test.
+inline bool non_vide(DeuxVues x) { return (x[0] | x[1]) != 0; }
 
 // Counting squares is this term's main work: where the target does not
 // promise the POPCNT instruction, a copy of the term is also built for
@@ -81,17 +83,20 @@ COMPTAGE_RAPIDE int securite_pions(const Vue& v, const Vue& tournee, bool finale
   const DeuxVues pointe = P & entre(16, 50) & voisin_dans<HAUT_GAUCHE>(A) & voisin_dans<HAUT_DROITE>(A) & trou_g &
                           trou_d & (voisin_dans<HAUT_GAUCHE>(fg_vide) | voisin_dans<HAUT_GAUCHE>(HORS_HG)) &
                           (voisin_dans<HAUT_DROITE>(fd_vide) | voisin_dans<HAUT_DROITE>(HORS_HD)) & devant2_vide;
-  a -= (finale ? 36 : 18) * nb(pointe);
-  a -= 15 * nb(pointe & voisin_dans<HAUT_GAUCHE>(devant2_ennemi) & voisin_dans<HAUT_DROITE>(devant2_ennemi));
+  if (non_vide(pointe)) {
+    a -= (finale ? 36 : 18) * nb(pointe);
+    a -= 15 * nb(pointe & voisin_dans<HAUT_GAUCHE>(devant2_ennemi) & voisin_dans<HAUT_DROITE>(devant2_ennemi));
+  }
 
   // Attacks and free squares in front.
   const DeuxVues libre_g = P & fg_vide & ~voisin_dans<BAS_DROITE>(N);  // g += 2
   const DeuxVues libre_d = P & fd_vide & ~voisin_dans<BAS_GAUCHE>(N);
-  a -= 50 * nb(P & fg_vide & voisin_dans<BAS_DROITE>(N));
-  a -= 50 * nb(P & ~fg_vide & fg_ennemi & SAUF_24 & trou_d);
-  a -= 50 * nb(P & fd_vide & voisin_dans<BAS_GAUCHE>(N));
+  // Taken over each front square: its two cases (the square empty or not)
+  // exclude each other, so each side is one count.
   const DeuxVues fd_attaque = P & ~fd_vide & fd_ennemi & SAUF_24;
-  a -= 50 * nb(fd_attaque & trou_g);
+  const DeuxVues pris_g = (P & fg_vide & voisin_dans<BAS_DROITE>(N)) | (P & ~fg_vide & fg_ennemi & SAUF_24 & trou_d);
+  const DeuxVues pris_d = (P & fd_vide & voisin_dans<BAS_GAUCHE>(N)) | (fd_attaque & trou_g);
+  a -= 50 * (nb(pris_g) + nb(pris_d));
   a -= 10 * nb(P & ~fd_vide & ~fd_attaque & entre(1, 34) & ~libre_g & trou_g & trou_d);
   a += 2 * nb(libre_g) + 2 * nb(libre_d);
 
@@ -101,7 +106,7 @@ COMPTAGE_RAPIDE int securite_pions(const Vue& v, const Vue& tournee, bool finale
   const DeuxVues k_d = ouvert & voisin_dans<HAUT_DROITE>(voisin_dans<HAUT_DROITE>(N));
   a += 5 * (nb(ouvert & ~k_g) + nb(ouvert & ~k_d));
   const DeuxVues expose = (k_g | k_d) & devant2_ennemi & trou_g & trou_d;
-  a -= 5 * nb(expose) + 15 * nb(expose & k_g & k_d);
+  if (non_vide(expose)) a -= 5 * nb(expose) + 15 * nb(expose & k_g & k_d);
   return a;
 }
 
