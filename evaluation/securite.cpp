@@ -164,7 +164,7 @@ int16_t evaluer_securite(int camp) {
   return static_cast<int16_t>(camp == 1 ? -a : a);
 }
 
-int evaluer_avant_postes_vue(const Vue& v, const Vue& tournee, bool blanc_trait) {
+int avant_postes_presents(const Vue& v, const Vue& tournee, bool blanc_trait) {
   return std::clamp(2 * (avant_poste(v, blanc_trait) - avant_poste(tournee, !blanc_trait)), -90, 90);
 }
 

@@ -148,7 +148,13 @@ int evaluer_percees_vue(const Vue& v, const Vue& tournee, bool blanc_trait);
 int evaluer_formations_vue(const Vue& v, const Vue& tournee);
 int evaluer_motifs_vue(const Vue& v, const Vue& tournee, bool blanc_trait);
 int evaluer_securite_vue(const Vue& v, const Vue& tournee);
-int evaluer_avant_postes_vue(const Vue& v, const Vue& tournee, bool blanc_trait);
+int avant_postes_presents(const Vue& v, const Vue& tournee, bool blanc_trait);
+// Outposts are seldom on the board: their anchor (a man on 24 with 30 empty,
+// on either side) is tested here, without a call.
+inline int evaluer_avant_postes_vue(const Vue& v, const Vue& tournee, bool blanc_trait) {
+  if ((v.W(24) && v.O(30)) || (tournee.W(24) && tournee.O(30))) return avant_postes_presents(v, tournee, blanc_trait);
+  return 0;
+}
 // The mapping of the raw shot count to a score (not monotonic by design).
 int motifs_projection(int a);
 // White's raw shot count, white to move.
