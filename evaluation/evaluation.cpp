@@ -79,8 +79,15 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
 
   // Runaway men; the table and tempo sums. The pattern terms share one view
   // of the board, their results turned to camp's side here.
-  const Vue vue = vue_damier();
-  const Vue tournee = tourner(vue);
+  const bool sans_dames = db == 0 && dn == 0;
+  Vue vue, tournee;
+  if (sans_dames) {
+    vue = vue_damier<true>();
+    tournee = tourner<true>(vue);
+  } else {
+    vue = vue_damier();
+    tournee = tourner(vue);
+  }
   const bool blanc_trait = blanc_au_trait(camp, etage);
   const int cote = camp == 1 ? -1 : 1;
   const int v = cote * evaluer_percees_vue(vue, tournee, blanc_trait);
@@ -116,7 +123,7 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
   // remain, clamped again.
   P = borner(P, 85);
   if (N > 14) {
-    const int o = evaluer_avant_postes(camp);
+    const int o = cote * evaluer_avant_postes_vue(vue, tournee, blanc_trait);
     P += o;
     if constexpr (DETAIL) { d->avant_postes = o; d->avant_postes_appeles = true; }
   }
@@ -124,7 +131,7 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
 
   // The shot catalogue, only without kings, replaces formations and safety.
   int E = 0;
-  if (db == 0 && dn == 0) {
+  if (sans_dames) {
     E = cote * evaluer_motifs_vue(vue, tournee, blanc_trait);
     if constexpr (DETAIL) { d->motifs = E; d->motifs_appeles = true; }
   }

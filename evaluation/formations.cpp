@@ -28,16 +28,39 @@ template <int phase>
 [[gnu::always_inline]] inline int formations_blanches(const Vue& v) {
   int r = 0;
   if (phase < 2) {
-    // 29 with a man already on 15: the right wing is overstretched.
-    if (v.W(M(29, 15))) r -= 10;
     // 29 against a black man on 25 is a weak outpost; in the opening the enemy
     // on 29 or 28 has overreached.
     if (v.W(29) && v.B(25)) r -= 5;
     else if (phase == 0 && v.unB(M(29, 28))) r += 8;
-    // A man sent to the enemy's third row this early is lost.
-    if (v.unW(M(17, 18, 19))) r -= 38;
-    // Occupying the centre at once costs tempo in the opening.
-    if (phase == 0 && v.unW(M(22, 23))) r -= 12;
+  }
+  // The statements about men beyond the fifth row (11 to 24), seldom there
+  // before the ending, read only when one is.
+  if (v.unW(entre(11, 24))) {
+    if (phase < 2) {
+      // 29 with a man already on 15: the right wing is overstretched.
+      if (v.W(M(29, 15))) r -= 10;
+      // A man sent to the enemy's third row this early is lost.
+      if (v.unW(M(17, 18, 19))) r -= 38;
+      // Occupying the centre at once costs tempo in the opening.
+      if (phase == 0 && v.unW(M(22, 23))) r -= 12;
+      // Three men or more sent to the rows 11 to 20 before the middle game is over: overextended.
+      if (au_moins<3>(v.w & RANGEES_3_4)) r -= 20;
+    }
+    if (v.unW(M(22, 23, 24))) {
+      // The centre triangle 22, 23, 27, 29 against 18, 12, 13 with 17 and 19 empty.
+      if (v.W(M(22, 23, 27, 29)) && v.B(M(18, 12, 13)) && v.O(M(17, 19))) {
+        if (v.W(28)) r += 25;
+        else r += 15;
+      }
+      // A man on 22, 23 or 24 backed on both sides.
+      if (v.W(M(22, 27, 28)) || v.W(M(23, 28, 29)) || v.W(M(24, 29, 30))) r += 5;
+      // A man on 22, 23 or 24 with nothing behind it and a black man in front.
+      if ((v.W(22) && v.O(M(27, 28)) && v.unB(M(17, 18))) || (v.W(23) && v.O(M(28, 29)) && v.unB(M(18, 19))) ||
+          (v.W(24) && v.O(M(29, 30)) && v.unB(M(19, 20))))
+        r -= 12;
+      // Both centre squares 22 and 23 held with their supports.
+      if (v.W(M(22, 23, 27, 28, 29)) && v.nonB(M(17, 18, 19))) r += 15;
+    }
   }
   if (phase > 1) {
     // The right wing locked by two black men on 9 and 15 against 20, 24, 25.
@@ -92,11 +115,6 @@ template <int phase>
     if (v.W(M(32, 33))) r += 7;
     else if (v.O(32) || v.O(33)) r -= 8;
   }
-  // The centre triangle 22, 23, 27, 29 against 18, 12, 13 with 17 and 19 empty.
-  if (v.W(M(22, 23, 27, 29)) && v.B(M(18, 12, 13)) && v.O(M(17, 19))) {
-    if (v.W(28)) r += 25;
-    else r += 15;
-  }
   // Two black men on 22 and 24 with 23 between them empty: the white centre is split.
   if (v.B(M(22, 24)) && v.O(23)) {
     if (v.W(M(28, 29))) r += 5;
@@ -112,7 +130,7 @@ template <int phase>
     else r += 4;
   }
   // 26 against 21 and 17: the left edge is locked in black's favour.
-  if (v.W(26) && v.B(M(21, 17))) {
+  if (v.B(M(21, 17)) && v.W(26)) {
     if (v.W(M(31, 36))) r -= 5;
     else r -= 15;
   }
@@ -136,7 +154,7 @@ template <int phase>
   // The left centre block 27, 28, 32, 37, 38 with 22 empty.
   if (v.W(M(27, 28, 32, 37, 38)) && v.O(22)) r += v.W(33) ? 12 : 8;
   // 40 and 45 against 25 with 30 and 29 empty: the black edge man is stuck.
-  if (v.W(M(40, 45)) && v.B(25) && v.O(M(30, 29))) r += 20;
+  if (v.B(25) && v.W(M(40, 45)) && v.O(M(30, 29))) r += 20;
   // The left edge column 16, 21, 26 against 12: a chain with no back.
   if (v.W(M(16, 21, 26)) && v.B(12)) r += v.W(31) ? 3 : -9;
   // Without a fixed anchor: a wing left without any white man while the enemy
@@ -151,18 +169,12 @@ template <int phase>
   if ((v.nonW(AILE_DROITE) && au_moins<4>(v.w & AILE_GAUCHE)) || (v.nonW(AILE_GAUCHE) && au_moins<4>(v.w & AILE_DROITE)))
     r -= 9;
   // The back row guarded by its three middle men.
-  if (v.W(M(47, 48, 49)) && v.O(M(46, 50))) r += 4;
+  if (v.O(M(46, 50)) && v.W(M(47, 48, 49))) r += 4;
   // No white man left on the back row while black still has men at home:
   // every runaway black man crowns.
   if (v.nonW(M(46, 47, 48, 49, 50)) && au_moins<2>(v.b & M(1, 2, 3, 4, 5))) r -= 10;
   // A hole behind the front men 27 and 28.
   if (v.W(M(27, 28)) && v.O(M(32, 33)) && v.unW(M(37, 38))) r -= 7;
-  // A man on 22, 23 or 24 backed on both sides.
-  if (v.W(M(22, 27, 28)) || v.W(M(23, 28, 29)) || v.W(M(24, 29, 30))) r += 5;
-  // A man on 22, 23 or 24 with nothing behind it and a black man in front.
-  if ((v.W(22) && v.O(M(27, 28)) && v.unB(M(17, 18))) || (v.W(23) && v.O(M(28, 29)) && v.unB(M(18, 19))) ||
-      (v.W(24) && v.O(M(29, 30)) && v.unB(M(19, 20))))
-    r -= 12;
   // A solid middle: 31 to 34 held with two of 27, 28 and 29 in front.
   if (v.W(M(31, 32, 33, 34)) && au_moins<2>(v.w & M(27, 28, 29))) r += 3;
   // The left corner 36, 41, 46 kept closed.
@@ -172,17 +184,13 @@ template <int phase>
   // Black massed on white's left wing with few white men to meet it.
   if (au_moins<4>(v.b & M(16, 17, 21, 22, 26)) && !au_moins<3>(v.w & M(27, 31, 32, 36, 37))) r -= 15;
   // Space: three men or more on the rows 21 to 30 and no black man there.
-  if (au_moins<3>(v.w & RANGEES_5_6) && v.nonB(RANGEES_5_6)) r += 7;
+  if (v.nonB(RANGEES_5_6) && au_moins<3>(v.w & RANGEES_5_6)) r += 7;
   // Undeveloped in the middle game: the back row untouched and two men still in front of it.
   if (phase > 0 && v.W(M(46, 47, 48, 49, 50)) && au_moins<2>(v.w & M(41, 42, 43, 44, 45))) r -= 5;
-  // Three men or more sent to the rows 11 to 20 before the middle game is over: overextended.
-  if (phase < 2 && au_moins<3>(v.w & RANGEES_3_4)) r -= 20;
   // The squares 42, 43 and 48 all empty: no man left to guard the centre of the back.
   if (phase > 0 && v.O(M(42, 43, 48))) r -= 4;
   // The golden man on 48 kept in the middle game.
-  if (phase > 0 && v.W(48) && v.W(M(42, 43))) r += 2;
-  // Both centre squares 22 and 23 held with their supports.
-  if (v.W(M(22, 23, 27, 28, 29)) && v.nonB(M(17, 18, 19))) r += 15;
+  if (phase > 0 && v.W(M(42, 43, 48))) r += 2;
   return r;
 }
 

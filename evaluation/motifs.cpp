@@ -9,6 +9,7 @@
 // man. Black's catalogue is white's read on the rotated board (s -> 51 - s,
 // colours exchanged) plus three statements of its own.
 #include <algorithm>
+#include <array>
 
 #include "evaluation/evaluation.h"
 #include "evaluation/vue.h"
@@ -289,6 +290,24 @@ constexpr uint64_t depuis(uint64_t x, int dr, int dc) {
 constexpr bool sur_damier(int a, int dr, int dc) { return R(a, dr, dc) != 0; }
 static_assert(depuis(M(12), 1, -1) == M(8) && depuis(M(23), -2, 2) == M(32) && depuis(M(19), 0, 2) == M(18));
 
+// The statements of a group for the anchors found (the set bits of g): one
+// call through a table per anchor, not one test per anchor of the group.
+using Regle = int (*)(const Vue&);
+template <Regle... R>
+struct Groupe {
+  template <int... A>
+  static constexpr std::array<Regle, 64> table() {
+    std::array<Regle, 64> t{};
+    ((t[bit_case(A)] = R), ...);
+    return t;
+  }
+};
+inline int appliquer(const std::array<Regle, 64>& t, uint64_t g, const Vue& v) {
+  int r = 0;
+  for (; g; g &= g - 1) r += t[__builtin_ctzll(g)](v);
+  return r;
+}
+
 template <int s, bool trois, bool lateral, bool cent, int... A>
 int instances_paire(const Vue& v) {
   // The black taker stands on d = (-2, 2s), or on d2 = (-2, -2s) when the front man steps aside.
@@ -302,16 +321,16 @@ int instances_paire(const Vue& v) {
   constexpr uint64_t par_d = ancres_vers(2 * s), par_d2 = ancres_vers(-2 * s);
   const uint64_t g = v.w & depuis(v.w, 1, -s) & (trois ? depuis(v.w, 2, -2 * s) : ~uint64_t{0}) &
                      depuis(v.v, -1, s) & ((par_d & depuis(v.b, -2, 2 * s)) | (par_d2 & depuis(v.b, -2, -2 * s)));
-  if (!g) return 0;
-  return ((g & M(A) ? paire<A, s, trois, lateral, cent>(v) : 0) + ...);
+  static constexpr auto table = Groupe<&paire<A, s, trois, lateral, cent>...>::template table<A...>();
+  return appliquer(table, g, v);
 }
 template <int s, bool cent, int... A>
 int instances_diagonale(const Vue& v) {
   constexpr uint64_t ancres =
       ((sur_damier(A, 1, -s) && sur_damier(A, -1, s) && sur_damier(A, -2, 2 * s) ? M(A) : 0) | ...);
   const uint64_t g = ancres & v.w & depuis(v.w, 1, -s) & depuis(v.b, -1, s) & depuis(v.b, -2, 2 * s);
-  if (!g) return 0;
-  return ((g & M(A) ? contre_diagonale<A, s, cent>(v) : 0) + ...);
+  static constexpr auto table = Groupe<&contre_diagonale<A, s, cent>...>::template table<A...>();
+  return appliquer(table, g, v);
 }
 template <int s, int... A>
 int instances_echange(const Vue& v) {
@@ -319,8 +338,8 @@ int instances_echange(const Vue& v) {
                                  sur_damier(A, -3, s) && sur_damier(A, -2, 4 * s) ? M(A) : 0) | ...);
   const uint64_t g = ancres & v.w & depuis(v.w, 1, -s) & depuis(v.w, -2, 4 * s) & depuis(v.b, -1, s) &
                      depuis(v.b, -2, 2 * s) & depuis(v.b, -3, s);
-  if (!g) return 0;
-  return ((g & M(A) ? echange_long<A, s>(v) : 0) + ...);
+  static constexpr auto table = Groupe<&echange_long<A, s>...>::template table<A...>();
+  return appliquer(table, g, v);
 }
 
 // White's catalogue, white to move.

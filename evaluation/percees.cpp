@@ -93,6 +93,8 @@ int second_rang(const Vue& v, bool trait, int s, int a, int b, int c, int d, int
       else if (v.O(M(15, 10, 4, 5))) r += 25;
     }
   }
+  // 15-19 all need square 10 free of black men, seldom so before the ending.
+  if (v.B(10)) return r;
   // 15. On 24 with the right side cleared.
   if (v.W(24) && v.O(M(9, 10, 14, 19, 20))) {
     if (v.O(M(3, 4, 5)) && v.nonB(M(15, 25))) r += 35;

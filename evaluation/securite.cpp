@@ -48,6 +48,8 @@ constexpr Cases SAUF_24 = ~M(24);
 
 // Number of squares in the view's x minus those in the rotated view's.
 inline int nb(DeuxVues x) { return __builtin_popcountll(x[0]) - __builtin_popcountll(x[1]); }
+// Some square in either: the rules that seldom apply are skipped with one test.
+inline bool non_vide(DeuxVues x) { return (x[0] | x[1]) != 0; }
 
 // Counting squares is this term's main work: where the target does not
 // promise the POPCNT instruction, a copy of the term is also built for
@@ -81,17 +83,20 @@ COMPTAGE_RAPIDE int securite_pions(const Vue& v, const Vue& tournee, bool finale
   const DeuxVues pointe = P & entre(16, 50) & voisin_dans<HAUT_GAUCHE>(A) & voisin_dans<HAUT_DROITE>(A) & trou_g &
                           trou_d & (voisin_dans<HAUT_GAUCHE>(fg_vide) | voisin_dans<HAUT_GAUCHE>(HORS_HG)) &
                           (voisin_dans<HAUT_DROITE>(fd_vide) | voisin_dans<HAUT_DROITE>(HORS_HD)) & devant2_vide;
-  a -= (finale ? 36 : 18) * nb(pointe);
-  a -= 15 * nb(pointe & voisin_dans<HAUT_GAUCHE>(devant2_ennemi) & voisin_dans<HAUT_DROITE>(devant2_ennemi));
+  if (non_vide(pointe)) {
+    a -= (finale ? 36 : 18) * nb(pointe);
+    a -= 15 * nb(pointe & voisin_dans<HAUT_GAUCHE>(devant2_ennemi) & voisin_dans<HAUT_DROITE>(devant2_ennemi));
+  }
 
   // Attacks and free squares in front.
   const DeuxVues libre_g = P & fg_vide & ~voisin_dans<BAS_DROITE>(N);  // g += 2
   const DeuxVues libre_d = P & fd_vide & ~voisin_dans<BAS_GAUCHE>(N);
-  a -= 50 * nb(P & fg_vide & voisin_dans<BAS_DROITE>(N));
-  a -= 50 * nb(P & ~fg_vide & fg_ennemi & SAUF_24 & trou_d);
-  a -= 50 * nb(P & fd_vide & voisin_dans<BAS_GAUCHE>(N));
+  // Taken over each front square: its two cases (the square empty or not)
+  // exclude each other, so each side is one count.
   const DeuxVues fd_attaque = P & ~fd_vide & fd_ennemi & SAUF_24;
-  a -= 50 * nb(fd_attaque & trou_g);
+  const DeuxVues pris_g = (P & fg_vide & voisin_dans<BAS_DROITE>(N)) | (P & ~fg_vide & fg_ennemi & SAUF_24 & trou_d);
+  const DeuxVues pris_d = (P & fd_vide & voisin_dans<BAS_GAUCHE>(N)) | (fd_attaque & trou_g);
+  a -= 50 * (nb(pris_g) + nb(pris_d));
   a -= 10 * nb(P & ~fd_vide & ~fd_attaque & entre(1, 34) & ~libre_g & trou_g & trou_d);
   a += 2 * nb(libre_g) + 2 * nb(libre_d);
 
@@ -101,50 +106,49 @@ COMPTAGE_RAPIDE int securite_pions(const Vue& v, const Vue& tournee, bool finale
   const DeuxVues k_d = ouvert & voisin_dans<HAUT_DROITE>(voisin_dans<HAUT_DROITE>(N));
   a += 5 * (nb(ouvert & ~k_g) + nb(ouvert & ~k_d));
   const DeuxVues expose = (k_g | k_d) & devant2_ennemi & trou_g & trou_d;
-  a -= 5 * nb(expose) + 15 * nb(expose & k_g & k_d);
+  if (non_vide(expose)) a -= 5 * nb(expose) + 15 * nb(expose & k_g & k_d);
   return a;
 }
 
-// Value of the outpost of the colour noir, measured for that colour, or 0.
-// Squares are named as for the white outpost on 24.
-template <bool NOIR>
-int avant_poste(bool au_trait) {
-  constexpr uint8_t ami = NOIR ? PION_NOIR : PION_BLANC;
-  constexpr uint8_t ennemi = NOIR ? PION_BLANC : PION_NOIR;
-  auto q = [](int s) { return NOIR ? 51 - s : s; };
-  auto A = [&](int s) { return Damier[q(s)] == ami; };
-  auto E = [&](int s) { return Damier[q(s)] == ennemi; };
-  auto O = [&](int s) { return Damier[q(s)] == VIDE; };
-  if (!A(24) || !O(30)) return 0;
+// Number of squares in x; x holds a few squares at most.
+int petit_compte(uint64_t x) {
+  int n = 0;
+  for (; x; x &= x - 1) ++n;
+  return n;
+}
 
-  int t = 0, k = 0;
-  for (int s : {35, 40, 44, 45, 49, 50}) t += A(s);
-  for (int s : {19, 14, 10, 9, 3, 4, 5}) k += E(s);
-  int v;
+// Value of white's outpost on 24, or 0; black's is the same read on the
+// rotated view.
+int avant_poste(const Vue& v, bool au_trait) {
+  if (!v.W(24) || !v.O(30)) return 0;
+
+  const int t = petit_compte(v.w & M(35, 40, 44, 45, 49, 50));
+  const int k = petit_compte(v.b & M(19, 14, 10, 9, 3, 4, 5));
+  int r;
   if (t >= k) {
-    v = k >= 3 ? 50 : k == 2 ? 55 : k == 1 ? 60 : 67;
-    if (E(2)) {
-      v -= 10;
-      if (E(8) && E(13)) v -= 20;
-      else if (E(8)) v -= 5;
-      else if (E(13)) v -= 5;
+    r = k >= 3 ? 50 : k == 2 ? 55 : k == 1 ? 60 : 67;
+    if (v.B(2)) {
+      r -= 10;
+      if (v.B(M(8, 13))) r -= 20;
+      else if (v.B(8)) r -= 5;
+      else if (v.B(13)) r -= 5;
     }
-    if (A(32) && O(28) && O(29) && O(33) && (E(22) || E(23))) v -= 70;
-    if (!E(25)) v /= 2;
-    if (E(20) && E(15)) v /= 2;
-    if (O(20) && O(19) && O(14) && O(9) && !O(10)) v += 20;
-    if (E(4)) v -= 5;
+    if (v.W(32) && v.O(M(28, 29, 33)) && v.unB(M(22, 23))) r -= 70;
+    if (!v.B(25)) r /= 2;
+    if (v.B(M(20, 15))) r /= 2;
+    if (v.O(M(20, 19, 14, 9)) && v.X(10)) r += 20;
+    if (v.B(4)) r -= 5;
   } else {
-    v = k >= 3 ? -20 : k == 2 ? -23 : -25;
-    if (E(13) && E(8) && E(2)) v -= 30;
-    if (E(4)) v -= 5;
+    r = k >= 3 ? -20 : k == 2 ? -23 : -25;
+    if (v.B(M(13, 8, 2))) r -= 30;
+    if (v.B(4)) r -= 5;
   }
   // Locked outpost.
-  if (A(29) && A(33) && E(15) && E(14) && E(13) && !O(25) && O(19) && O(20) && O(9) && O(18)) {
-    if (au_trait) v += 80;
-    else if (E(25) && O(35) && O(40) && O(45) && O(44)) v -= 35;
+  if (v.W(M(29, 33)) && v.B(M(15, 14, 13)) && v.X(25) && v.O(M(19, 20, 9, 18))) {
+    if (au_trait) r += 80;
+    else if (v.B(25) && v.O(M(35, 40, 45, 44))) r -= 35;
   }
-  return v;
+  return r;
 }
 
 }  // namespace
@@ -160,9 +164,12 @@ int16_t evaluer_securite(int camp) {
   return static_cast<int16_t>(camp == 1 ? -a : a);
 }
 
+int avant_postes_presents(const Vue& v, const Vue& tournee, bool blanc_trait) {
+  return std::clamp(2 * (avant_poste(v, blanc_trait) - avant_poste(tournee, !blanc_trait)), -90, 90);
+}
+
 int16_t evaluer_avant_postes(int camp) {
-  const bool blanc_trait = blanc_au_trait(camp, etage);
-  int c = avant_poste<false>(blanc_trait) - avant_poste<true>(!blanc_trait);
-  c = std::clamp(2 * c, -90, 90);
+  const Vue v = vue_damier();
+  const int c = evaluer_avant_postes_vue(v, tourner(v), blanc_au_trait(camp, etage));
   return static_cast<int16_t>(camp == 1 ? -c : c);
 }

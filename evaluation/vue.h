@@ -70,30 +70,34 @@ constexpr uint64_t etaler(uint64_t x) {
 static_assert(etaler(uint64_t{1} << 11) == M(11) && etaler(uint64_t{1} << 50) == M(50) &&
               etaler(((uint64_t{1} << 51) - 1) & ~uint64_t{1}) == CASES_JOUABLES);
 
+// Without kings on the board, the empty squares are those that hold no man:
+// SANS_DAMES skips reading them.
+template <bool SANS_DAMES = false>
 inline Vue vue_damier() {
+  uint64_t w = 0, b = 0, v = 0;
 #if defined(__SSE2__)
   // Sixteen squares per comparison, read from the board as they lie (the
   // last reading, 35-50, overlaps the one before), then spread out.
-  uint64_t w = 0, b = 0, v = 0;
   const __m128i blanc = _mm_set1_epi8(PION_BLANC), noir = _mm_set1_epi8(PION_NOIR), vide = _mm_setzero_si128();
   for (int debut : {1, 17, 33, 35}) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Damier + debut));
     w |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, blanc)))) << debut;
     b |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, noir)))) << debut;
-    v |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, vide)))) << debut;
+    if (!SANS_DAMES)
+      v |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, vide)))) << debut;
   }
-  return Vue{etaler(w), etaler(b), etaler(v)};
 #else
-  Vue r;
   for (int s = 1; s <= 50; ++s) {
-    const uint64_t bit = M(s);
+    const uint64_t bit = uint64_t{1} << s;
     const uint8_t c = Damier[s];
-    r.w |= c == PION_BLANC ? bit : 0;
-    r.b |= c == PION_NOIR ? bit : 0;
-    r.v |= c == VIDE ? bit : 0;
+    w |= c == PION_BLANC ? bit : 0;
+    b |= c == PION_NOIR ? bit : 0;
+    v |= c == VIDE ? bit : 0;
   }
-  return r;
 #endif
+  w = etaler(w);
+  b = etaler(b);
+  return Vue{w, b, SANS_DAMES ? CASES_JOUABLES & ~(w | b) : etaler(v)};
 }
 
 // Square s becomes 51 - s: bit p becomes bit 55 - p.
@@ -107,8 +111,33 @@ constexpr uint64_t tourner_masque(uint64_t x) {
 static_assert(tourner_masque(M(1, 50)) == M(50, 1) && tourner_masque(M(7, 11)) == M(44, 40) &&
               tourner_masque(CASES_JOUABLES) == CASES_JOUABLES);
 
+// Two masks turned at once, one in each half of a vector register: the same
+// steps as tourner_masque, the byte reversal done on 16-bit words.
+inline void tourner_deux(uint64_t a, uint64_t b, uint64_t& ta, uint64_t& tb) {
+#if defined(__SSE2__)
+  __m128i x = _mm_set_epi64x(static_cast<long long>(b), static_cast<long long>(a));
+  const __m128i m1 = _mm_set1_epi8(0x55), m2 = _mm_set1_epi8(0x33), m4 = _mm_set1_epi8(0x0F);
+  x = _mm_or_si128(_mm_and_si128(_mm_srli_epi64(x, 1), m1), _mm_slli_epi64(_mm_and_si128(x, m1), 1));
+  x = _mm_or_si128(_mm_and_si128(_mm_srli_epi64(x, 2), m2), _mm_slli_epi64(_mm_and_si128(x, m2), 2));
+  x = _mm_or_si128(_mm_and_si128(_mm_srli_epi64(x, 4), m4), _mm_slli_epi64(_mm_and_si128(x, m4), 4));
+  // Bytes reversed within each half: words reversed, then the two bytes of each word.
+  x = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0x1B), 0x1B);
+  x = _mm_srli_epi64(_mm_or_si128(_mm_srli_epi16(x, 8), _mm_slli_epi16(x, 8)), 8);
+  ta = static_cast<uint64_t>(_mm_cvtsi128_si64(x));
+  tb = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(x, x)));
+#else
+  ta = tourner_masque(a);
+  tb = tourner_masque(b);
+#endif
+}
+
 // The board seen from the other side: black plays white's part.
-inline Vue tourner(const Vue& x) { return Vue{tourner_masque(x.b), tourner_masque(x.w), tourner_masque(x.v)}; }
+template <bool SANS_DAMES = false>
+inline Vue tourner(const Vue& x) {
+  uint64_t w, b;
+  tourner_deux(x.b, x.w, w, b);
+  return Vue{w, b, SANS_DAMES ? CASES_JOUABLES & ~(w | b) : tourner_masque(x.v)};
+}
 
 // White is to move when camp is white at an odd ply or black at an even ply.
 inline bool blanc_au_trait(int camp, int etage_courant) { return (camp == 0) == ((etage_courant & 1) != 0); }
@@ -119,6 +148,13 @@ int evaluer_percees_vue(const Vue& v, const Vue& tournee, bool blanc_trait);
 int evaluer_formations_vue(const Vue& v, const Vue& tournee);
 int evaluer_motifs_vue(const Vue& v, const Vue& tournee, bool blanc_trait);
 int evaluer_securite_vue(const Vue& v, const Vue& tournee);
+int avant_postes_presents(const Vue& v, const Vue& tournee, bool blanc_trait);
+// Outposts are seldom on the board: their anchor (a man on 24 with 30 empty,
+// on either side) is tested here, without a call.
+inline int evaluer_avant_postes_vue(const Vue& v, const Vue& tournee, bool blanc_trait) {
+  if ((v.W(24) && v.O(30)) || (tournee.W(24) && tournee.O(30))) return avant_postes_presents(v, tournee, blanc_trait);
+  return 0;
+}
 // The mapping of the raw shot count to a score (not monotonic by design).
 int motifs_projection(int a);
 // White's raw shot count, white to move.

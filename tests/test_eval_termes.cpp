@@ -684,6 +684,43 @@ TEST(Motifs, ChancesMineuresSansGain) {
   }
 }
 
+// The view's shortcuts give the view read square by square: without kings
+// the empty squares are those without a man, and both men sets turned at
+// once are each set turned.
+TEST(Evaluer, VueSansDamesEtRotationDesDeuxCouleurs) {
+  int sans_dames = 0, avec_dames = 0;
+  for (const Position& p : positions_au_hasard(300, 5)) {
+    poser_position(p);
+    Vue attendue;
+    for (int s = 1; s <= 50; ++s) {
+      attendue.w |= p.cases[s] == PION_BLANC ? M(s) : 0;
+      attendue.b |= p.cases[s] == PION_NOIR ? M(s) : 0;
+      attendue.v |= p.cases[s] == VIDE ? M(s) : 0;
+    }
+    const Vue v = vue_damier();
+    ASSERT_EQ(v.w, attendue.w) << ecrire_fen(p);
+    ASSERT_EQ(v.b, attendue.b) << ecrire_fen(p);
+    ASSERT_EQ(v.v, attendue.v) << ecrire_fen(p);
+    uint64_t w, b;
+    tourner_deux(v.w, v.b, w, b);
+    ASSERT_EQ(w, tourner_masque(v.w));
+    ASSERT_EQ(b, tourner_masque(v.b));
+    const Vue t = tourner(v);
+    ASSERT_EQ(t.w, tourner_masque(v.b));
+    ASSERT_EQ(t.v, tourner_masque(v.v));
+    if (nb_par_code[DAME_BLANCHE] + nb_par_code[DAME_NOIRE] > 0) {
+      ++avec_dames;
+      continue;
+    }
+    ++sans_dames;
+    const Vue u = vue_damier<true>(), tu = tourner<true>(u);
+    ASSERT_TRUE(u.w == v.w && u.b == v.b && u.v == v.v) << ecrire_fen(p);
+    ASSERT_TRUE(tu.w == t.w && tu.b == t.b && tu.v == t.v) << ecrire_fen(p);
+  }
+  EXPECT_GT(sans_dames, 50);
+  EXPECT_GT(avec_dames, 20);
+}
+
 TEST(Evaluer, RotationEchangeLesCouleurs) {
   parametres_defaut();
   int compares = 0, avec_motifs = 0;
