@@ -11,13 +11,13 @@ for black); BOOK is written with each line as "THEORY | EXTENSION  # SCORE".
 
 Each theory move is checked first: a move the engine finds costing its side
 more than 0.6 man against its own choice there (both searched at depth 5 after
-the move) ends the theory there. A line shorter than N half-moves (30 by default), or one that ends
-with the other colour's move, is then prolonged by the engine, books
-off: the book's colour plays its choice at depth 7, the other colour its
-choice at depth 6. The final position is searched at depth 8 and the score for
-the book's colour, in men, is written after the line. When that colour is
-worse than 0.3 man the line is prolonged again with its colour at depth 9, and
-left out, named on standard error, if it is still worse. An illegal line is
+the move) ends the theory there. A line shorter than N half-moves (30 by
+default), or one that ends with the other colour's move, is then prolonged by
+the engine, books off: the book's colour plays its choice at depth 7, the other
+colour its choice at depth 6. The final position is searched at depth 8 and the
+score for the book's colour, in men, is written after the line. When that
+colour is worse than 0.3 man the line is prolonged again with its colour at
+depth 9, and left out, named on standard error, if it is still worse. An illegal line is
 named and left out too. Run it by hand when the theory changes; the build only
 replays the lines (gen_livres).
 """
