@@ -101,7 +101,7 @@ namespace {
 
 // Every line of the shipped books is a legal game from the start position, at
 // least 6 half-moves long; each library holds at least 30 lines per colour.
-// The active books hold at least 150 lines each, of 20 half-moves or more,
+// The active books hold at least 150 lines each, of 30 half-moves or more,
 // each ending with a move of the book's own colour, over the main first moves
 // (white's 35-30 and 34-30 among them).
 TEST(LivresLivres, ChaqueLigneSeRejoueDepuisLeDepart) {
@@ -109,7 +109,7 @@ TEST(LivresLivres, ChaqueLigneSeRejoueDepuisLeDepart) {
     const char* nom;
     size_t minimum, longueur;
     int parite;  // the count of half-moves of a line ending with the book's colour, mod 2; -1 any
-  } livres[] = {{"/Ouvert_b.ouv", 150, 20, 1},          {"/Ouvert_n.ouv", 150, 20, 0},
+  } livres[] = {{"/Ouvert_b.ouv", 150, 30, 1},          {"/Ouvert_n.ouv", 150, 30, 0},
                 {"/Parametres/Classique_b.ouv", 30, 6, -1}, {"/Parametres/Classique_n.ouv", 30, 6, -1},
                 {"/Parametres/Tranchant_b.ouv", 30, 6, -1}, {"/Parametres/Tranchant_n.ouv", 30, 6, -1}};
   for (const auto& l : livres) {

@@ -10,14 +10,14 @@ that colour's book only); COLOUR is "b" (the book for white) or "n" (the book
 for black); BOOK is written with each line as "THEORY | EXTENSION  # SCORE".
 
 Each theory move is checked first: a move the engine finds costing its side
-more than 0.6 man (depth 6 before it against depth 5 after it) ends the theory
-there. A line shorter than N half-moves (23 for white, 24 for black), or one
-that ends with the other colour's move, is then prolonged by the engine, books
-off: the book's colour plays its choice at depth 7, the other colour its
-choice at depth 6. The final position is searched at depth 8 and the score for
-the book's colour, in men, is written after the line. When that colour is
-worse than 0.3 man the line is prolonged again with its colour at depth 9, and
-left out, named on standard error, if it is still worse. An illegal line is
+more than 0.6 man against its own choice there (both searched at depth 5 after
+the move) ends the theory there. A line shorter than N half-moves (30 by
+default), or one that ends with the other colour's move, is then prolonged by
+the engine, books off: the book's colour plays its choice at depth 7, the other
+colour its choice at depth 6. The final position is searched at depth 8 and the
+score for the book's colour, in men, is written after the line. When that
+colour is worse than 0.3 man the line is prolonged again with its colour at
+depth 9, and left out, named on standard error, if it is still worse. An illegal line is
 named and left out too. Run it by hand when the theory changes; the build only
 replays the lines (gen_livres).
 """
@@ -51,7 +51,10 @@ class Moteur:
 
     def chercher(self, coups, profondeur):
         """The engine's move (from, to, capture) and its score for the side to
-        move in hundredths, None when the move was forced and not searched."""
+        move in hundredths, None when the move was forced and not searched.
+        Each search starts from empty tables, so that a verdict does not hang
+        on the searches made before it."""
+        self.envoyer("new-game")
         self.envoyer('pos moves="%s"' % " ".join(coups))
         self.envoyer("level depth=%d" % profondeur)
         self.envoyer("go think")
@@ -109,13 +112,18 @@ def lignes_theorie(f, couleur):
 
 def verifier_theorie(moteur, coups):
     """The number of theory moves the engine accepts. A move costs its side
-    the score of the position before it at depth 6 less the score of the
-    position after it at depth 5 (the same horizon); a move that costs more
+    what it loses against the engine's own choice (depth 6) in the same
+    position: the score after it less the score after the engine's move, both
+    searched at depth 5 for the other side, so that the two stand on the same
+    horizon and the engine's own choice costs nothing. A move that costs more
     than 0.6 man ends the theory there."""
     for k in range(1, len(coups) + 1):
-        _, avant = moteur.chercher(coups[: k - 1], 6)
+        choix, _ = moteur.chercher(coups[: k - 1], 6)
+        if choix is None or choix == coups[k - 1]:
+            continue
         _, apres = moteur.chercher(coups[:k], 5)
-        if avant is not None and apres is not None and avant + apres > 60:
+        _, reference = moteur.chercher(coups[: k - 1] + [choix], 5)
+        if apres is not None and reference is not None and apres - reference > 60:
             return k - 1
     return len(coups)
 
@@ -144,7 +152,7 @@ def prolonger(moteur, coups, camp, longueur, profondeurs):
 
 def main():
     args = sys.argv[1:]
-    longueur = None
+    longueur = 30
     if "--length" in args:
         i = args.index("--length")
         longueur = int(args[i + 1])
@@ -153,8 +161,6 @@ def main():
         sys.exit(__doc__)
     cli, theorie, couleur, sortie = args
     camp = 0 if couleur == "b" else 1  # the book's colour moves at half-moves k with k % 2 == camp
-    if longueur is None:
-        longueur = 23 if camp == 0 else 24
     moteur = Moteur(cli)
     gardees = ecartees = 0
     vues = set()  # theory lines already prolonged
