@@ -31,11 +31,14 @@ QTabWidget* onglets_de(QWidget* page, int& index) {
   return nullptr;
 }
 
-// The texts of the introduction that follow the language, by objectName.
-const struct {
+// A text that follows the language, on the control of that objectName.
+struct TexteNomme {
   const char* nom;
   Message texte;
-} TEXTES_INTRO[] = {
+};
+
+// The texts of the introduction.
+const TexteNomme TEXTES_INTRO[] = {
     {"Label1", Message::intro_titre},        {"Label2", Message::intro_version},
     {"Ecran1", Message::intro_ecran1},       {"Ecran2", Message::intro_ecran2},
     {"Ecran3", Message::intro_ecran3},       {"Ecran4", Message::intro_texte1},
@@ -46,28 +49,24 @@ const struct {
     {"SpeedButton18", Message::theme_grand_luxe}};
 
 // Controls of the main window outside the caption tables.
-const struct {
-  const char* nom;
-  Message texte;
-} TEXTES_FENETRE[] = {{"Accepter_nul", Message::nul_accepter}, {"Annul_nul", Message::annuler},
-                      {"ExporterPDN1", Message::exporter_pdn},  {"Probleme", Message::placez_pions},
-                      {"Proposernul3d", Message::proposer_nul}, {"Chargerdesleons1", Message::charger_lecons},
-                      {"Trente_coups", Message::autre_coups},   {"Minutes", Message::autre_minutes},
-                      {"Choisir_partie", Message::choisir_partie}, {"ListeCancel", Message::annuler},
-                      {"Apropos_texte", Message::a_propos},     {"Abandon", Message::abandonner}};
+const TexteNomme TEXTES_FENETRE[] = {
+    {"Accepter_nul", Message::nul_accepter},      {"Annul_nul", Message::annuler},
+    {"ExporterPDN1", Message::exporter_pdn},      {"Probleme", Message::placez_pions},
+    {"Proposernul3d", Message::proposer_nul},     {"Chargerdesleons1", Message::charger_lecons},
+    {"Trente_coups", Message::autre_coups},       {"Minutes", Message::autre_minutes},
+    {"Choisir_partie", Message::choisir_partie},  {"ListeCancel", Message::annuler},
+    {"Apropos_texte", Message::a_propos},         {"Abandon", Message::abandonner}};
 
 // The tips of the buttons, by objectName (the flat board's and the 3D view's).
-const struct {
-  const char* nom;
-  Message texte;
-} BULLES[] = {{"SpeedButton4", Message::bulle_debut},       {"SpeedButton4_3d", Message::bulle_debut},
-              {"SpeedButton1", Message::bulle_reculer},     {"SpeedButton1_3d", Message::bulle_reculer},
-              {"SpeedButton2", Message::bulle_avancer},     {"SpeedButton2_3d", Message::bulle_avancer},
-              {"SpeedButton5", Message::bulle_fin},         {"SpeedButton5_3d", Message::bulle_fin},
-              {"SpeedButton3", Message::bulle_inverser},    {"SpeedButton3_3d", Message::bulle_inverser},
-              {"SpeedButton10", Message::bulle_pion_blanc}, {"SpeedButton11", Message::bulle_dame_blanche},
-              {"SpeedButton12", Message::bulle_pion_noir},  {"SpeedButton13", Message::bulle_dame_noire},
-              {"SpeedButton14", Message::bulle_effacer}};
+const TexteNomme BULLES[] = {
+    {"SpeedButton4", Message::bulle_debut},        {"SpeedButton4_3d", Message::bulle_debut},
+    {"SpeedButton1", Message::bulle_reculer},      {"SpeedButton1_3d", Message::bulle_reculer},
+    {"SpeedButton2", Message::bulle_avancer},      {"SpeedButton2_3d", Message::bulle_avancer},
+    {"SpeedButton5", Message::bulle_fin},          {"SpeedButton5_3d", Message::bulle_fin},
+    {"SpeedButton3", Message::bulle_inverser},     {"SpeedButton3_3d", Message::bulle_inverser},
+    {"SpeedButton10", Message::bulle_pion_blanc},  {"SpeedButton11", Message::bulle_dame_blanche},
+    {"SpeedButton12", Message::bulle_pion_noir},   {"SpeedButton13", Message::bulle_dame_noire},
+    {"SpeedButton14", Message::bulle_effacer}};
 
 }  // namespace
 
