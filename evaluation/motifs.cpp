@@ -406,7 +406,7 @@ int motifs_projection(int a) { return projeter(a); }
 int motifs_catalogue_blanc(const Vue& v) { return catalogue_blanc(v); }
 int motifs_supplement_noir(const Vue& tournee) { return supplement_noir(tournee); }
 
-int evaluer_motifs_vue(const Vue& v, const Vue& tournee, bool blanc_trait) {
+inline int evaluer_motifs_vue(const Vue& v, const Vue& tournee, bool blanc_trait) {
   const int a = blanc_trait ? catalogue_blanc(v) : -(catalogue_blanc(tournee) + supplement_noir(tournee));
   return projeter(a);
 }
