@@ -1,7 +1,8 @@
 // Speed of the static evaluation: nanoseconds per evaluer call, as the search
-// calls it at a leaf (full window, so the lazy exit never cuts it short): on
-// positions of random games with men only and with kings, and on middle-game
-// positions of the engine's own games.
+// calls it at a leaf (full window, so the lazy exit never cuts it short, and
+// the board's masks at hand): on positions of random games with men only and
+// with kings, and on middle-game positions of the engine's own games; and the
+// call that reads the board itself, as the root and the tools make it.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -127,11 +128,13 @@ const PositionPartie PARTIES[] = {
     {"W:W27,31-33,36-39,42-44,48-49:B3,6-8,10-12,14,16,18-19,21,30", 30},
 };
 
-// A position ready as at a leaf: root prepared, sums kept, ply 5.
+// A position ready as at a leaf: root prepared, sums kept, ply 5, the masks
+// the search would carry.
 struct Pret {
   uint8_t damier[51];
   uint8_t comptes_pieces[5];
   EtatEvaluation etat;
+  Masques masques;
   int camp;
   void poser() const {
     std::memcpy(Damier, damier, sizeof damier);
@@ -166,6 +169,7 @@ bool preparer(benchmark::State& state, const std::vector<Position>& ps, std::vec
     std::memcpy(x.damier, Damier, sizeof x.damier);
     std::memcpy(x.comptes_pieces, nb_par_code, sizeof x.comptes_pieces);
     x.etat = etat_evaluation;
+    x.masques = masques_damier();
     x.camp = p.camp;
     prets.push_back(x);
   }
@@ -192,7 +196,7 @@ void evaluation_bench(benchmark::State& state, bool avec_dames) {
     for (const Pret& x : prets) {
       x.poser();
       for (int k = 0; k < 64; ++k) {
-        total += evaluer(x.camp, -32000, 32000);
+        total += evaluer(x.camp, -32000, 32000, x.masques);
         benchmark::ClobberMemory();
       }
       appels += 64;
@@ -206,8 +210,9 @@ void Evaluer_Dames(benchmark::State& s) { evaluation_bench(s, true); }
 
 // The 64 game positions one call each in turn, as the leaves of a search
 // come: the branches change from call to call. The figure includes putting
-// each position in place (about 200 bytes copied).
-void Evaluer_Parties(benchmark::State& state) {
+// each position in place (about 200 bytes copied). avec_masques: the search's
+// call, else the one that reads the board.
+void evaluation_parties(benchmark::State& state, bool avec_masques) {
   std::vector<Position> ps;
   for (const PositionPartie& x : PARTIES) {
     Position p;
@@ -226,7 +231,7 @@ void Evaluer_Parties(benchmark::State& state) {
   for (auto _ : state) {
     for (const Pret& x : prets) {
       x.poser();
-      total += evaluer(x.camp, -32000, 32000);
+      total += avec_masques ? evaluer(x.camp, -32000, 32000, x.masques) : evaluer(x.camp, -32000, 32000);
       benchmark::ClobberMemory();
     }
     appels += static_cast<int64_t>(prets.size());
@@ -234,8 +239,12 @@ void Evaluer_Parties(benchmark::State& state) {
   compter(state, appels, total);
 }
 
+void Evaluer_Parties(benchmark::State& s) { evaluation_parties(s, true); }
+void Evaluer_Parties_Damier(benchmark::State& s) { evaluation_parties(s, false); }
+
 }  // namespace
 
 BENCHMARK(Evaluer_Pions);
 BENCHMARK(Evaluer_Dames);
 BENCHMARK(Evaluer_Parties);
+BENCHMARK(Evaluer_Parties_Damier);

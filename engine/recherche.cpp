@@ -22,8 +22,9 @@ namespace {
 int16_t chercher_max_noeud(int16_t alpha, int16_t beta, int p, const Masques& m);
 int16_t chercher_min_noeud(int16_t alpha, int16_t beta, int p, const Masques& m);
 
-int16_t evaluer_noeud(int alpha, int beta) {
-  return evaluer(camp_racine, static_cast<int16_t>(alpha), static_cast<int16_t>(beta));
+// m: the masks of the position on the board.
+int16_t evaluer_noeud(int alpha, int beta, const Masques& m) {
+  return evaluer(camp_racine, static_cast<int16_t>(alpha), static_cast<int16_t>(beta), m);
 }
 
 // Whether the endgame knowledge may have a verdict: with five pieces or more
@@ -451,12 +452,12 @@ int16_t chercher_max_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
   controle_periodique();
   int16_t verdict;
   if (connaissances_noeud<true>(p, alpha, beta, verdict)) return verdict;
-  if (p > 32) return evaluer_noeud(alpha, beta);
+  if (p > 32) return evaluer_noeud(alpha, beta, m);
 
   etage = static_cast<int8_t>(p);
   const bool au_dela = au_dela_profondeur(p);
   const int n = generer_noeud(p, au_dela, camp_racine, m);
-  if (n < 0) return evaluer_noeud(alpha, beta);
+  if (n < 0) return evaluer_noeud(alpha, beta, m);
   Coup* const l = liste(p);
   if (p == 1)
     for (int i = 0; i < n; ++i) {
@@ -464,7 +465,7 @@ int16_t chercher_max_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
       racine_arrivee[i] = l[i].vers;
       racine_score[i] = static_cast<int16_t>(alpha > -SEUIL_DECISIF ? alpha - 500 : -BORNE_SCORE);
     }
-  if (au_dela && max_prises == 0) return evaluer_noeud(alpha, beta);
+  if (au_dela && max_prises == 0) return evaluer_noeud(alpha, beta, m);
   if (n == 0) return perte_en(p);
   anticiper_enfants<true>(p, l, n);
 
@@ -475,7 +476,7 @@ int16_t chercher_max_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
   for (int i = 0; i < n; ++i) {
     if (p == 1 && !arret_recherche) annoncer_coup_racine(i, l[i], prises_noeud > 0, s, meilleur);
     etage = static_cast<int8_t>(p);
-    if (arret_recherche) return abandon_recherche ? 0 : evaluer_noeud(alpha, beta);
+    if (arret_recherche) return abandon_recherche ? 0 : evaluer_noeud(alpha, beta, m);
     if (p == 1) etat_evaluation.piece_coup_racine = Damier[l[i].de];
     // Below the root the move is read in place: a copy would read the record
     // in wide loads that wait for the narrow writes of the generator and its
@@ -491,7 +492,7 @@ int16_t chercher_max_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
     // principal-variation re-search starts from it.
     const Elagage elague = elagage<true>(p, avance);
     if (elague != Elagage::CHERCHER) {
-      const int e = evaluer_noeud(alpha, beta);
+      const int e = evaluer_noeud(alpha, beta, masques_apres(m, coup, piece));
       sauve.restaurer();
       if (elague == Elagage::EVALUER_NOEUD) return static_cast<int16_t>(e);
       // A pruned move takes its static score and never becomes the best move.
@@ -556,14 +557,14 @@ int16_t chercher_min_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
   ++noeuds;
   int16_t verdict;
   if (connaissances_noeud<false>(p, alpha, beta, verdict)) return verdict;
-  if (p > 32) return evaluer_noeud(alpha, beta);
+  if (p > 32) return evaluer_noeud(alpha, beta, m);
 
   etage = static_cast<int8_t>(p);
   const bool au_dela = au_dela_profondeur(p);
   const int n = generer_noeud(p, au_dela, camp_adverse, m);
-  if (n < 0) return evaluer_noeud(alpha, beta);
+  if (n < 0) return evaluer_noeud(alpha, beta, m);
   Coup* const l = liste(p);
-  if (au_dela && max_prises == 0) return evaluer_noeud(alpha, beta);
+  if (au_dela && max_prises == 0) return evaluer_noeud(alpha, beta, m);
   if (n == 0) return gain_en(p);
   anticiper_enfants<false>(p, l, n);
 
@@ -572,14 +573,14 @@ int16_t chercher_min_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
 
   for (int i = 0; i < n; ++i) {
     etage = static_cast<int8_t>(p);
-    if (arret_recherche) return abandon_recherche ? 0 : evaluer_noeud(alpha, beta);
+    if (arret_recherche) return abandon_recherche ? 0 : evaluer_noeud(alpha, beta, m);
     const Coup& coup = l[i];
     const uint8_t piece = Damier[coup.de];
     const int avance = jouer_coup_noeud<false>(coup, piece, prises_noeud > 0);
 
     const Elagage elague = elagage<false>(p, avance);
     if (elague != Elagage::CHERCHER) {
-      const int e = evaluer_noeud(alpha, beta);
+      const int e = evaluer_noeud(alpha, beta, masques_apres(m, coup, piece));
       sauve.restaurer();
       if (elague == Elagage::EVALUER_NOEUD) return static_cast<int16_t>(e);
       if (e < meilleur) meilleur = e;

@@ -55,8 +55,9 @@ int poids_tempo_actuel(int m) {
   return parametres.poids_tempo[indice_table(phase)];
 }
 
+// masques: the masks of the board, or null to read the board itself.
 template <bool DETAIL>
-int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* d) {
+int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* d, const Masques* masques) {
   EtatEvaluation& e = etat_evaluation;
   const int pb = nb_par_code[PION_BLANC], db = nb_par_code[DAME_BLANCHE];
   const int pn = nb_par_code[PION_NOIR], dn = nb_par_code[DAME_NOIRE];
@@ -81,13 +82,13 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
   // of the board, their results turned to camp's side here.
   const bool sans_dames = db == 0 && dn == 0;
   Vue vue, tournee;
-  if (sans_dames) {
-    vue = vue_damier<true>();
-    tournee = tourner<true>(vue);
+  if (masques) {
+    // Same layout: the view is the men and the empty squares.
+    vue = Vue{masques->blancs & ~masques->dames, masques->noirs & ~masques->dames, masques->vides};
   } else {
-    vue = vue_damier();
-    tournee = tourner(vue);
+    vue = sans_dames ? vue_damier<true>() : vue_damier();
   }
+  tournee = sans_dames ? tourner<true>(vue) : tourner(vue);
   const bool blanc_trait = blanc_au_trait(camp, etage);
   const int cote = camp == 1 ? -1 : 1;
   const int v = cote * evaluer_percees_vue(vue, tournee, blanc_trait);
@@ -262,11 +263,17 @@ void calculer_zones(int camp) {
   }
 }
 
-int16_t evaluer(int camp, int16_t alpha, int16_t beta) { return evaluer_modele<false>(camp, alpha, beta, nullptr); }
+int16_t evaluer(int camp, int16_t alpha, int16_t beta) {
+  return evaluer_modele<false>(camp, alpha, beta, nullptr, nullptr);
+}
+
+int16_t evaluer(int camp, int16_t alpha, int16_t beta, const Masques& m) {
+  return evaluer_modele<false>(camp, alpha, beta, nullptr, &m);
+}
 
 int16_t evaluer_detail(int camp, int16_t alpha, int16_t beta, DetailEvaluation& d) {
   d = DetailEvaluation{};
-  return evaluer_modele<true>(camp, alpha, beta, &d);
+  return evaluer_modele<true>(camp, alpha, beta, &d, nullptr);
 }
 
 int16_t evaluer_position(int camp) {

@@ -85,6 +85,9 @@ inline constexpr auto table_dame_seule = detail::table_par_case([](int s) {
 // Score of the position for camp (0 white, 1 black); alpha and beta are the
 // search window, in camp's terms. Writes only valeur_dame.
 int16_t evaluer(int camp, int16_t alpha, int16_t beta);
+// The same for the search, which carries the masks m of the position on the
+// board from node to node: the pattern terms read the board from them.
+int16_t evaluer(int camp, int16_t alpha, int16_t beta, const Masques& m);
 // The evaluation of the board outside a search: sums recomputed for camp,
 // ply 2, full window. Phase, tables and variant flags stay as the last search
 // left them.

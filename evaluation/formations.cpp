@@ -201,7 +201,7 @@ int formations_phase(const Vue& v, const Vue& tournee) {
 
 }  // namespace
 
-int evaluer_formations_vue(const Vue& v, const Vue& tournee) {
+inline int evaluer_formations_vue(const Vue& v, const Vue& tournee) {
   switch (etat_evaluation.phase_racine) {
     case 0: return formations_phase<0>(v, tournee);
     case 1: return formations_phase<1>(v, tournee);

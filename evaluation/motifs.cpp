@@ -308,60 +308,74 @@ inline int appliquer(const std::array<Regle, 64>& t, uint64_t g, const Vue& v) {
   return r;
 }
 
+// A group of instances: trouver gives the anchors where the shape's first
+// test holds, table the statement of each anchor.
 template <int s, bool trois, bool lateral, bool cent, int... A>
-int instances_paire(const Vue& v) {
-  // The black taker stands on d = (-2, 2s), or on d2 = (-2, -2s) when the front man steps aside.
-  constexpr auto ancres_vers = [](int dc) {
-    return ((sur_damier(A, 1, -s) && sur_damier(A, -1, s) && sur_damier(A, -2, dc) &&
-                     (!trois || sur_damier(A, 2, -2 * s))
-                 ? M(A)
-                 : 0) |
-            ...);
-  };
-  constexpr uint64_t par_d = ancres_vers(2 * s), par_d2 = ancres_vers(-2 * s);
-  const uint64_t g = v.w & depuis(v.w, 1, -s) & (trois ? depuis(v.w, 2, -2 * s) : ~uint64_t{0}) &
-                     depuis(v.v, -1, s) & ((par_d & depuis(v.b, -2, 2 * s)) | (par_d2 & depuis(v.b, -2, -2 * s)));
+struct Paires {
+  static uint64_t trouver(const Vue& v) {
+    // The black taker stands on d = (-2, 2s), or on d2 = (-2, -2s) when the front man steps aside.
+    constexpr auto ancres_vers = [](int dc) {
+      return ((sur_damier(A, 1, -s) && sur_damier(A, -1, s) && sur_damier(A, -2, dc) &&
+                       (!trois || sur_damier(A, 2, -2 * s))
+                   ? M(A)
+                   : 0) |
+              ...);
+    };
+    constexpr uint64_t par_d = ancres_vers(2 * s), par_d2 = ancres_vers(-2 * s);
+    return v.w & depuis(v.w, 1, -s) & (trois ? depuis(v.w, 2, -2 * s) : ~uint64_t{0}) & depuis(v.v, -1, s) &
+           ((par_d & depuis(v.b, -2, 2 * s)) | (par_d2 & depuis(v.b, -2, -2 * s)));
+  }
   static constexpr auto table = Groupe<&paire<A, s, trois, lateral, cent>...>::template table<A...>();
-  return appliquer(table, g, v);
-}
+};
 template <int s, bool cent, int... A>
-int instances_diagonale(const Vue& v) {
-  constexpr uint64_t ancres =
-      ((sur_damier(A, 1, -s) && sur_damier(A, -1, s) && sur_damier(A, -2, 2 * s) ? M(A) : 0) | ...);
-  const uint64_t g = ancres & v.w & depuis(v.w, 1, -s) & depuis(v.b, -1, s) & depuis(v.b, -2, 2 * s);
+struct Diagonales {
+  static uint64_t trouver(const Vue& v) {
+    constexpr uint64_t ancres =
+        ((sur_damier(A, 1, -s) && sur_damier(A, -1, s) && sur_damier(A, -2, 2 * s) ? M(A) : 0) | ...);
+    return ancres & v.w & depuis(v.w, 1, -s) & depuis(v.b, -1, s) & depuis(v.b, -2, 2 * s);
+  }
   static constexpr auto table = Groupe<&contre_diagonale<A, s, cent>...>::template table<A...>();
-  return appliquer(table, g, v);
-}
+};
 template <int s, int... A>
-int instances_echange(const Vue& v) {
-  constexpr uint64_t ancres = ((sur_damier(A, 1, -s) && sur_damier(A, -1, s) && sur_damier(A, -2, 2 * s) &&
-                                 sur_damier(A, -3, s) && sur_damier(A, -2, 4 * s) ? M(A) : 0) | ...);
-  const uint64_t g = ancres & v.w & depuis(v.w, 1, -s) & depuis(v.w, -2, 4 * s) & depuis(v.b, -1, s) &
-                     depuis(v.b, -2, 2 * s) & depuis(v.b, -3, s);
+struct Echanges {
+  static uint64_t trouver(const Vue& v) {
+    constexpr uint64_t ancres = ((sur_damier(A, 1, -s) && sur_damier(A, -1, s) && sur_damier(A, -2, 2 * s) &&
+                                   sur_damier(A, -3, s) && sur_damier(A, -2, 4 * s) ? M(A) : 0) | ...);
+    return ancres & v.w & depuis(v.w, 1, -s) & depuis(v.w, -2, 4 * s) & depuis(v.b, -1, s) &
+           depuis(v.b, -2, 2 * s) & depuis(v.b, -3, s);
+  }
   static constexpr auto table = Groupe<&echange_long<A, s>...>::template table<A...>();
-  return appliquer(table, g, v);
+};
+
+// Every group's anchors found before any statement is called: the shifts of
+// the view that the groups share are made once, and not again after each
+// call.
+template <class... G>
+int groupes(const Vue& v) {
+  const uint64_t g[] = {G::trouver(v)...};
+  int r = 0, i = 0;
+  ((r += appliquer(G::table, g[i++], v)), ...);
+  return r;
 }
 
 // White's catalogue, white to move.
 int catalogue_blanc(const Vue& v) {
   int a = coup_11_16(v);
-  a += instances_paire<1, false, false, true, 18, 28, 29, 32, 42, 23, 33, 43, 24, 34, 44>(v);
-  a += instances_paire<1, false, true, true, 43, 44>(v);
-  a += instances_paire<1, true, false, true, 17, 27, 37, 18, 28, 38, 19, 29, 39>(v);
-  a += instances_paire<-1, true, false, true, 12, 22, 32, 13, 23, 33, 14, 24, 34, 27, 37, 18, 28, 38, 19, 29, 39>(v);
-  // The edge pairs: only 35 taking from 30 runs on to the crowning row.
+  // The edge pairs: only 35 taking from 30 runs on to the crowning row; the
+  // others are the last group of pairs.
   a += paire<30, -1, false, false>(v);
-  a += instances_paire<-1, false, false, false, 42, 43, 44, 40>(v);
-  // The takers from 31, 32 and 33, and on the other diagonal from 33, 34 and
-  // 38, stop on the third and fourth rows: a man won.
-  a += instances_diagonale<1, true, 21, 22, 23, 27, 28>(v);
-  a += instances_diagonale<1, false, 31, 32, 33>(v);
-  a += instances_diagonale<-1, true, 23, 24, 28, 29, 30>(v);
-  a += instances_diagonale<-1, false, 33, 34, 38>(v);
-  // The long exchange with the rear man down-left (41/46, 42/47, 37/41,
-  // 38/42, 43/48) and down-right (43/49, 44/50, 39/44, 40/45).
-  a += instances_echange<1, 41, 42, 37, 38, 43>(v);
-  a += instances_echange<-1, 43, 44, 39, 40>(v);
+  a += groupes<Paires<1, false, false, true, 18, 28, 29, 32, 42, 23, 33, 43, 24, 34, 44>,
+               Paires<1, false, true, true, 43, 44>,
+               Paires<1, true, false, true, 17, 27, 37, 18, 28, 38, 19, 29, 39>,
+               Paires<-1, true, false, true, 12, 22, 32, 13, 23, 33, 14, 24, 34, 27, 37, 18, 28, 38, 19, 29, 39>,
+               Paires<-1, false, false, false, 42, 43, 44, 40>,
+               // The takers from 31, 32 and 33, and on the other diagonal from 33, 34
+               // and 38, stop on the third and fourth rows: a man won.
+               Diagonales<1, true, 21, 22, 23, 27, 28>, Diagonales<1, false, 31, 32, 33>,
+               Diagonales<-1, true, 23, 24, 28, 29, 30>, Diagonales<-1, false, 33, 34, 38>,
+               // The long exchange with the rear man down-left (41/46, 42/47, 37/41,
+               // 38/42, 43/48) and down-right (43/49, 44/50, 39/44, 40/45).
+               Echanges<1, 41, 42, 37, 38, 43>, Echanges<-1, 43, 44, 39, 40>>(v);
   a += tir_bord<25, 1>(v) + tir_bord<35, 1>(v) + tir_bord<26, -1>(v) + tir_20_25(v);
   a += autres(v);
   return a;
@@ -392,7 +406,7 @@ int motifs_projection(int a) { return projeter(a); }
 int motifs_catalogue_blanc(const Vue& v) { return catalogue_blanc(v); }
 int motifs_supplement_noir(const Vue& tournee) { return supplement_noir(tournee); }
 
-int evaluer_motifs_vue(const Vue& v, const Vue& tournee, bool blanc_trait) {
+inline int evaluer_motifs_vue(const Vue& v, const Vue& tournee, bool blanc_trait) {
   const int a = blanc_trait ? catalogue_blanc(v) : -(catalogue_blanc(tournee) + supplement_noir(tournee));
   return projeter(a);
 }

@@ -124,7 +124,7 @@ int second_rang(const Vue& v, bool trait, int s, int a, int b, int c, int d, int
 
 }  // namespace
 
-int evaluer_percees_vue(const Vue& v, const Vue& tournee, bool blanc_trait) {
+inline int evaluer_percees_vue(const Vue& v, const Vue& tournee, bool blanc_trait) {
   int r = percees_blanches(v, blanc_trait) - percees_blanches(tournee, !blanc_trait);
   r = std::clamp(2 * r, -120, 120);
   if (blanc_trait && r > 0) r += r / 2;

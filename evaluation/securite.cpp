@@ -153,7 +153,7 @@ int avant_poste(const Vue& v, bool au_trait) {
 
 }  // namespace
 
-int evaluer_securite_vue(const Vue& v, const Vue& tournee) {
+inline int evaluer_securite_vue(const Vue& v, const Vue& tournee) {
   const bool finale = etat_evaluation.phase_racine == 3;
   return std::clamp(securite_pions(v, tournee, finale), -70, 70);
 }

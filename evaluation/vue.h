@@ -143,11 +143,13 @@ inline Vue tourner(const Vue& x) {
 inline bool blanc_au_trait(int camp, int etage_courant) { return (camp == 0) == ((etage_courant & 1) != 0); }
 
 // The pattern terms on a view built once per evaluation and its rotation;
-// results are for white.
-int evaluer_percees_vue(const Vue& v, const Vue& tournee, bool blanc_trait);
-int evaluer_formations_vue(const Vue& v, const Vue& tournee);
-int evaluer_motifs_vue(const Vue& v, const Vue& tournee, bool blanc_trait);
-int evaluer_securite_vue(const Vue& v, const Vue& tournee);
+// results are for white. Inlined into the evaluation, whose files form one
+// compilation unit (evaluation/CMakeLists.txt): the calls and the saving of
+// registers around them cost as much as many of the tests inside.
+[[gnu::always_inline]] inline int evaluer_percees_vue(const Vue& v, const Vue& tournee, bool blanc_trait);
+[[gnu::always_inline]] inline int evaluer_formations_vue(const Vue& v, const Vue& tournee);
+[[gnu::always_inline]] inline int evaluer_motifs_vue(const Vue& v, const Vue& tournee, bool blanc_trait);
+[[gnu::always_inline]] inline int evaluer_securite_vue(const Vue& v, const Vue& tournee);
 int avant_postes_presents(const Vue& v, const Vue& tournee, bool blanc_trait);
 // Outposts are seldom on the board: their anchor (a man on 24 with 30 empty,
 // on either side) is tested here, without a call.

@@ -18,6 +18,7 @@ DetailEvaluation detail(int camp, int ply, int16_t alpha = -32000, int16_t beta 
   DetailEvaluation d;
   const int16_t s = evaluer_detail(camp, alpha, beta, d);
   EXPECT_EQ(s, evaluer(camp, alpha, beta)) << "the detailed evaluation is the evaluation";
+  EXPECT_EQ(s, evaluer(camp, alpha, beta, masques_damier())) << "the search's call is the evaluation";
   return d;
 }
 
@@ -718,6 +719,29 @@ TEST(Evaluer, VueSansDamesEtRotationDesDeuxCouleurs) {
     ASSERT_TRUE(tu.w == t.w && tu.b == t.b && tu.v == t.v) << ecrire_fen(p);
   }
   EXPECT_GT(sans_dames, 50);
+  EXPECT_GT(avec_dames, 20);
+}
+
+// The search's call, reading the board from the masks it carries, gives the
+// evaluation that reads the board, with kings or not, whatever the last move.
+TEST(Evaluer, MasquesDeLaRechercheCommeLeDamier) {
+  parametres_defaut();
+  int avec_dames = 0;
+  for (const Position& p : positions_au_hasard(300, 13)) {
+    for (int camp = 0; camp < 2; ++camp) {
+      preparer_racine(ecrire_fen(p), camp);
+      avec_dames += camp == 0 && nb_par_code[DAME_BLANCHE] + nb_par_code[DAME_NOIRE] > 0;
+      const Masques m = masques_damier();
+      for (int s = 1; s <= 50; s += 7) {
+        etat_evaluation.case_arrivee = static_cast<uint8_t>(s);
+        for (int ply = 2; ply <= 5; ++ply) {
+          etage = static_cast<int8_t>(ply);
+          ASSERT_EQ(evaluer(camp, -32000, 32000, m), evaluer(camp, -32000, 32000))
+              << ecrire_fen(p) << " camp " << camp << " square " << s << " ply " << ply;
+        }
+      }
+    }
+  }
   EXPECT_GT(avec_dames, 20);
 }
 
