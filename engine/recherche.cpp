@@ -387,9 +387,14 @@ void controle_recherche() {
 void noter_variante(const Coup& coup, int p) {
   if (p < 1 || p > MAX_ETAGES) return;
   // From, to, the capture count and the first captured square.
-  std::memcpy(&Variante[p][p], &coup, offsetof(Coup, prises) + 1);
+  constexpr size_t TETE = offsetof(Coup, prises) + 1;
+  std::memcpy(&Variante[p][p], &coup, TETE);
+  // Beyond their first column the lines hold nothing past these four bytes
+  // (the driver clears the table and only the root writes more, into entry
+  // (1, 1)), so the copy of a line moves only them: a whole record would be
+  // read in wide loads that wait for the narrow writes made one ply deeper.
   int j = p + 1;
-  for (; j <= MAX_ETAGES && Variante[p + 1][j].de != 0; ++j) Variante[p][j] = Variante[p + 1][j];
+  for (; j <= MAX_ETAGES && Variante[p + 1][j].de != 0; ++j) std::memcpy(&Variante[p][j], &Variante[p + 1][j], TETE);
   if (j <= MAX_ETAGES + 1) Variante[p][j].de = 0;
   Variante[p + 1][p + 1].de = 0;
 }
