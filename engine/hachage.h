@@ -59,17 +59,6 @@ inline uint32_t emplacement_table(uint32_t cle) {
   return static_cast<uint32_t>((static_cast<u128>(bas) * nb_entrees_table) >> 64);
 }
 
-// Starts fetching the slot of a key into the cache. A plain asm statement:
-// the compiler drops loops whose only effect is the prefetch builtin.
-inline void anticiper_emplacement(uint32_t cle) {
-  const EntreeHachage* e = &TableHachage[emplacement_table(cle)];
-#if defined(__x86_64__) || defined(__i386__)
-  asm volatile("prefetcht0 %0" : : "m"(*e));
-#else
-  __builtin_prefetch(e);
-#endif
-}
-
 // The sizes offered to the user: menu caption, taille_table, decalage_table.
 struct TailleTable {
   const char* legende;

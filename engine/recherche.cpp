@@ -130,28 +130,6 @@ bool table_utilisable(int p) {
   return MAX ? p > 3 && p - decalage_table < 16 : p > 2 && p - decalage_table < 15;
 }
 
-// The table slots of the first children, fetched all at once as soon as the
-// node has its list: their misses overlap instead of stalling each child in
-// turn. A cut-off mostly comes from one of the first moves: fetching for
-// every move spends instructions on children that are never searched.
-// The first key of a child is this one with the moving piece, the captured
-// pieces and the piece on the destination (a king after promotion) toggled.
-constexpr int ENFANTS_ANTICIPES = 4;
-template <bool MAX>
-void anticiper_enfants(int p, const Coup* l, int n) {
-  if (nb_entrees_table == 0 || !table_utilisable<!MAX>(p + 1)) return;
-  const int32_t* const k1 = cles_hachage[0];
-  for (int i = 0; i < n && i < ENFANTS_ANTICIPES; ++i) {
-    const Coup& c = l[i];
-    const uint8_t b = Damier[c.de];
-    uint32_t cle = cle1 ^ static_cast<uint32_t>(k1[50 * b + c.de]);
-    for (int k = 0; k < c.nb_prises; ++k) cle ^= static_cast<uint32_t>(k1[50 * Damier[c.prises[k]] + c.prises[k]]);
-    const int arrivee = sur_rangee_promotion(b, c.vers) ? b + 1 : b;
-    cle ^= static_cast<uint32_t>(k1[50 * arrivee + c.vers]);
-    anticiper_emplacement(cle);
-  }
-}
-
 // The transposition table at a node: true, with the stored score, when the
 // entry decides the node; otherwise a bound may narrow the window (even when
 // it widens it) and propose its move. An entry stored by the other colour's
@@ -197,7 +175,10 @@ bool sonder_noeud(int p, int& alpha, int& beta, int16_t& score) {
 
 // What a node knows before it generates its moves: a verdict of the endgame
 // knowledge, the transposition table or the learned positions (true, with the
-// score), or a window the table narrowed.
+// score), or a window the table narrowed. The table's slot is not fetched
+// ahead by the parent: most probes find nothing, the processor runs on past
+// one that waits for memory, and the children's keys computed ahead cost
+// more than the wait they saved.
 template <bool MAX>
 bool connaissances_noeud(int p, int& alpha, int& beta, int16_t& score) {
   if (p >= 2 && finale_a_sonder() && connaissance_finale(p, score)) return true;
@@ -471,7 +452,6 @@ int16_t chercher_max_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
     }
   if (au_dela && max_prises == 0) return evaluer_noeud(alpha, beta);
   if (n == 0) return perte_en(p);
-  anticiper_enfants<true>(p, l, n);
 
   const uint8_t prises_noeud = prises_du_noeud(p);
   const SauvegardeNoeud<true> sauve;
@@ -570,7 +550,6 @@ int16_t chercher_min_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
   Coup* const l = liste(p);
   if (au_dela && max_prises == 0) return evaluer_noeud(alpha, beta);
   if (n == 0) return gain_en(p);
-  anticiper_enfants<false>(p, l, n);
 
   const uint8_t prises_noeud = prises_du_noeud(p);
   const SauvegardeNoeud<false> sauve;
