@@ -47,13 +47,6 @@ constexpr uint64_t espacer(uint64_t m) {
          ((m >> 41 & 0x3FF) << 45);
 }
 
-// The square of each padded bit (0 for padding).
-constexpr auto CASE_BIT = [] {
-  std::array<uint8_t, 64> t{};
-  for (int s = 1; s <= 50; ++s) t[BIT_CASE[s]] = static_cast<uint8_t>(s);
-  return t;
-}();
-
 }  // namespace
 
 Masques masques_damier() {

@@ -33,22 +33,22 @@ bool finale_a_sonder() {
 }
 
 // The endgame knowledge of a node: a verdict, or false to search on.
-bool connaissance_finale(int p, int16_t& score) {
+bool connaissance_finale(int p, int16_t& score, const Masques& m) {
   const int n = pieces_sur_damier();
   if (n < 5) {
     if (bases_chargees == 0) {
       bases_chargees = 1;
       charger_bases();
     }
-    if (sonder_finales(p, score)) return true;
+    if (sonder_finales(p, score, m)) return true;
   }
   if (p > 2 && n > 3) {
     const bool blanc_a_dame = nb_par_code[DAME_BLANCHE] > 0, noir_a_dame = nb_par_code[DAME_NOIRE] > 0;
-    if (blanc_a_dame && !noir_a_dame && nb_par_code[PION_NOIR] < 7 && dame_contre_pions(nb_par_code[PION_NOIR], 0) == DAMES_GAGNENT) {
+    if (blanc_a_dame && !noir_a_dame && nb_par_code[PION_NOIR] < 7 && dame_contre_pions(nb_par_code[PION_NOIR], 0, m) == DAMES_GAGNENT) {
       score = camp_racine == 0 ? SCORE_DAMES_CONTRE_PIONS : -SCORE_DAMES_CONTRE_PIONS;
       return true;
     }
-    if (noir_a_dame && !blanc_a_dame && nb_par_code[PION_BLANC] < 7 && dame_contre_pions(nb_par_code[PION_BLANC], 1) == -DAMES_GAGNENT) {
+    if (noir_a_dame && !blanc_a_dame && nb_par_code[PION_BLANC] < 7 && dame_contre_pions(nb_par_code[PION_BLANC], 1, m) == -DAMES_GAGNENT) {
       score = camp_racine == 0 ? -SCORE_DAMES_CONTRE_PIONS : SCORE_DAMES_CONTRE_PIONS;
       return true;
     }
@@ -180,8 +180,8 @@ bool sonder_noeud(int p, int& alpha, int& beta, int16_t& score) {
 // one that waits for memory, and the children's keys computed ahead cost
 // more than the wait they saved.
 template <bool MAX>
-bool connaissances_noeud(int p, int& alpha, int& beta, int16_t& score) {
-  if (p >= 2 && finale_a_sonder() && connaissance_finale(p, score)) return true;
+bool connaissances_noeud(int p, int& alpha, int& beta, int16_t& score, const Masques& m) {
+  if (p >= 2 && finale_a_sonder() && connaissance_finale(p, score, m)) return true;
   if (table_utilisable<MAX>(p) && sonder_noeud<MAX>(p, alpha, beta, score)) return true;
   if (p > 1 && position_apprise(camp_du_noeud<MAX>(), score)) {
     // Learned scores are for the side to move.
@@ -436,7 +436,7 @@ int16_t chercher_max_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
   ++noeuds;
   controle_periodique();
   int16_t verdict;
-  if (connaissances_noeud<true>(p, alpha, beta, verdict)) return verdict;
+  if (connaissances_noeud<true>(p, alpha, beta, verdict, m)) return verdict;
   if (p > 32) return evaluer_noeud(alpha, beta);
 
   etage = static_cast<int8_t>(p);
@@ -540,7 +540,7 @@ int16_t chercher_min_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
 
   ++noeuds;
   int16_t verdict;
-  if (connaissances_noeud<false>(p, alpha, beta, verdict)) return verdict;
+  if (connaissances_noeud<false>(p, alpha, beta, verdict, m)) return verdict;
   if (p > 32) return evaluer_noeud(alpha, beta);
 
   etage = static_cast<int8_t>(p);
