@@ -104,8 +104,6 @@ int compter_coups(int camp, const Masques& m);
 // The pieces of the side that can make a first jump, as padded bits: none
 // when the side has no capture. No list is built.
 uint64_t pieces_preneuses(int camp, const Masques& m);
-void prise_pion(int s, int profondeur_prise);
-void prise_dame(int s, int dir_arrivee, int profondeur_prise);
 void ajouter_coup(int de, int vers, int p);
 void trier_coups(int n);
 void ordonner_coups(int p);
