@@ -59,6 +59,19 @@ inline uint32_t emplacement_table(uint32_t cle) {
   return static_cast<uint32_t>((static_cast<u128>(bas) * nb_entrees_table) >> 64);
 }
 
+// Starts fetching the entry of the position's slot, for a node that will
+// likely store its result there once its moves are searched. A plain asm
+// statement: the compiler may drop the prefetch builtin.
+inline void anticiper_entree() {
+  if (nb_entrees_table == 0) return;
+  const EntreeHachage* e = &TableHachage[emplacement_table(cle1)];
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 %0" : : "m"(*e));
+#else
+  __builtin_prefetch(e);
+#endif
+}
+
 // The sizes offered to the user: menu caption, taille_table, decalage_table.
 struct TailleTable {
   const char* legende;

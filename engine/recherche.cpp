@@ -441,6 +441,7 @@ int16_t chercher_max_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
 
   etage = static_cast<int8_t>(p);
   const bool au_dela = au_dela_profondeur(p);
+  if (!au_dela && table_utilisable<true>(p)) anticiper_entree();
   const int n = generer_noeud(p, au_dela, camp_racine, m);
   if (n < 0) return evaluer_noeud(alpha, beta);
   Coup* const l = liste(p);
@@ -545,6 +546,7 @@ int16_t chercher_min_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
 
   etage = static_cast<int8_t>(p);
   const bool au_dela = au_dela_profondeur(p);
+  if (!au_dela && table_utilisable<false>(p)) anticiper_entree();
   const int n = generer_noeud(p, au_dela, camp_adverse, m);
   if (n < 0) return evaluer_noeud(alpha, beta);
   Coup* const l = liste(p);
