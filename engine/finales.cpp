@@ -173,12 +173,8 @@ struct CadreDames {
   uint64_t dames, pions, pions_adverses, vides;  // white kings, white men, black men, empty squares
 };
 
-// Padded bit steps of the four directions, and the squares whose neighbour
-// in direction d lies in x (the padding keeps a step from wrapping round an edge).
-constexpr int PAS_DIRECTION[4] = {-6, -5, 5, 6};
-constexpr uint64_t voisin_dans(uint64_t x, int d) {
-  return PAS_DIRECTION[d] < 0 ? x << -PAS_DIRECTION[d] : x >> PAS_DIRECTION[d];
-}
+// The squares whose neighbour in direction d lies in x.
+constexpr uint64_t voisin_dans(uint64_t x, int d) { return PAS_BIT[d] < 0 ? x << -PAS_BIT[d] : x >> PAS_BIT[d]; }
 
 struct RegleDames {
   bool montante;        // bounds on DIAG_MONTANTE, else on DIAG_DESCENDANTE

@@ -120,8 +120,6 @@ uint64_t preneurs(int camp, const Masques& m) {
 // the board and a king sees its whole line at once. adverses: the opponent's
 // pieces not jumped yet; libres: the empty squares and the capturing piece's
 // own, which it leaves.
-constexpr int PAS[4] = {-6, -5, 5, 6};  // padded bit steps of the four directions
-
 struct PrisesMasques {
   uint64_t libres;
 
@@ -142,7 +140,7 @@ struct PrisesMasques {
                      static_cast<unsigned>(((a >> 5) & (f >> 10)) >> i & 1) << 2 |
                      static_cast<unsigned>(((a >> 6) & (f >> 12)) >> i & 1) << 3;
     for (; sauts != 0; sauts &= sauts - 1) {
-      const int d = __builtin_ctz(sauts), j = i + PAS[d], l = j + PAS[d];
+      const int d = __builtin_ctz(sauts), j = i + PAS_BIT[d], l = j + PAS_BIT[d];
       chemin_prises[prof] = CASE_BIT[j];
       pion(l, prof + 1, adverses & ~(uint64_t{1} << j));
       // A continuation found above has raised max_prises past prof.
@@ -163,7 +161,7 @@ struct PrisesMasques {
       if (devant != 0) {
         const bool monte = d < BAS_GAUCHE;  // towards the low bits
         const int n = monte ? 63 - __builtin_clzll(devant) : __builtin_ctzll(devant);
-        if ((adverses >> n & 1) && (d != dir_arrivee || n == i + PAS[d])) {
+        if ((adverses >> n & 1) && (d != dir_arrivee || n == i + PAS_BIT[d])) {
           // The landing squares: the free squares beyond it, up to the next that is not.
           const int case_prise = CASE_BIT[n];
           const uint64_t derriere = RAYONS[d][case_prise];
@@ -311,7 +309,6 @@ void ajouter_coup(int de, int vers, int p) {
   std::memcpy(c.prises, chemin_prises + 1, max_prises);
   c.score = 0;
 }
-
 
 int generer_coups(int camp) { return generer_coups(camp, masques_damier()); }
 

@@ -55,6 +55,9 @@ inline constexpr auto BIT_CASE = [] {
   for (int s = 1; s <= 50; ++s) t[s] = static_cast<uint8_t>(s + (s - 1) / 10);
   return t;
 }();
+// Padded bit steps of the four directions (HAUT_GAUCHE .. BAS_DROITE); the
+// padding bits keep a step from wrapping round an edge.
+inline constexpr int PAS_BIT[4] = {-6, -5, 5, 6};
 // The square of each padded bit (0 for padding).
 inline constexpr auto CASE_BIT = [] {
   std::array<uint8_t, 64> t{};

@@ -175,10 +175,10 @@ bool sonder_noeud(int p, int& alpha, int& beta, int16_t& score) {
 
 // What a node knows before it generates its moves: a verdict of the endgame
 // knowledge, the transposition table or the learned positions (true, with the
-// score), or a window the table narrowed. The table's slot is not fetched
-// ahead by the parent: most probes find nothing, the processor runs on past
-// one that waits for memory, and the children's keys computed ahead cost
-// more than the wait they saved.
+// score), or a window the table narrowed. The parent does not fetch the
+// table's slot ahead: the children's keys computed for it cost more than the
+// wait they saved, and most look-ups end on the slot's byte, in a block small
+// enough to stay in the caches.
 template <bool MAX>
 bool connaissances_noeud(int p, int& alpha, int& beta, int16_t& score, const Masques& m) {
   if (p >= 2 && finale_a_sonder() && connaissance_finale(p, score, m)) return true;
