@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "board/plateau.h"
+#include "engine/generateur.h"
 
 // The tables, in the order of loading.
 enum TableFinale : uint8_t {
@@ -103,6 +104,8 @@ int16_t score_octet(int8_t v, int p);
 int16_t lire_base(int t, int p);
 // The verdict at ply p (2..34) for the position on Damier; false: none.
 bool sonder_finales(int p, int16_t& score);
+// The same with the masks of the position on Damier, which the search carries.
+bool sonder_finales(int p, int16_t& score, const Masques& m);
 
 // Won, drawn and lost positions of table t for its side to move, and its
 // longest win in plies; bytes that belong to no position are not counted.
@@ -116,3 +119,4 @@ BilanBase bilan_base(int t);
 // without a king. The search turns it into SCORE_DAMES_CONTRE_PIONS.
 constexpr int32_t DAMES_GAGNENT = 30000;
 int32_t dame_contre_pions(int n, int couleur);
+int32_t dame_contre_pions(int n, int couleur, const Masques& m);

@@ -21,13 +21,6 @@ namespace {
 // and left in place by the killer ordering.
 constexpr int16_t CLE_COUP_TABLE = 255;
 
-struct Moteur {
-  static constexpr bool AVEC_ARRIVEES = false;
-  static void vider() { nb_coups[etage] = 0; }
-  static void ajouter(int l) { ajouter_coup(case_origine, l, etage); }
-};
-using CapturesMoteur = Captures<Moteur>;
-
 int16_t score_vide(int p) { return p % 2 == 1 ? -BORNE_SCORE : BORNE_SCORE; }
 
 void vider_emplacement(Coup& c, int p) {
@@ -46,13 +39,6 @@ constexpr uint64_t espacer(uint64_t m) {
   return (m & 0x7FEull) | ((m >> 11 & 0x3FF) << 12) | ((m >> 21 & 0x3FF) << 23) | ((m >> 31 & 0x3FF) << 34) |
          ((m >> 41 & 0x3FF) << 45);
 }
-
-// The square of each padded bit (0 for padding).
-constexpr auto CASE_BIT = [] {
-  std::array<uint8_t, 64> t{};
-  for (int s = 1; s <= 50; ++s) t[BIT_CASE[s]] = static_cast<uint8_t>(s);
-  return t;
-}();
 
 }  // namespace
 
@@ -127,6 +113,83 @@ uint64_t preneurs(int camp, const Masques& m) {
   }
   return r;
 }
+
+// The capture searches of the engine, on masks: the jumps the searches on
+// the board (board/captures.h, which the rules keep) find, in the same order
+// and with the same path buffer, so the same list; but nothing is written on
+// the board and a king sees its whole line at once. adverses: the opponent's
+// pieces not jumped yet; libres: the empty squares and the capturing piece's
+// own, which it leaves.
+struct PrisesMasques {
+  uint64_t libres;
+
+  // The end of a sequence of prof pieces on l: a longer one empties the list.
+  static void noter(int prof, int l) {
+    if (prof > max_prises) nb_coups[etage] = 0;
+    max_prises = static_cast<uint8_t>(prof);
+    ajouter_coup(case_origine, l, etage);
+  }
+
+  // A man on padded bit i about to make capture number prof.
+  void pion(int i, int prof, uint64_t adverses) const {
+    VELUNOR_VERIFIER(prof < static_cast<int>(sizeof chemin_prises), "capture path buffer overrun");
+    // Bit d: the neighbour along d holds a piece to jump and the square beyond is free.
+    const uint64_t a = adverses, f = libres;
+    unsigned sauts = static_cast<unsigned>(((a << 6) & (f << 12)) >> i & 1) |
+                     static_cast<unsigned>(((a << 5) & (f << 10)) >> i & 1) << 1 |
+                     static_cast<unsigned>(((a >> 5) & (f >> 10)) >> i & 1) << 2 |
+                     static_cast<unsigned>(((a >> 6) & (f >> 12)) >> i & 1) << 3;
+    for (; sauts != 0; sauts &= sauts - 1) {
+      const int d = __builtin_ctz(sauts), j = i + PAS_BIT[d], l = j + PAS_BIT[d];
+      chemin_prises[prof] = CASE_BIT[j];
+      pion(l, prof + 1, adverses & ~(uint64_t{1} << j));
+      // A continuation found above has raised max_prises past prof.
+      if (prof >= max_prises) noter(prof, CASE_BIT[l]);
+    }
+  }
+
+  // A king on padded bit i that arrived along dir_arrivee (above 3 for none).
+  void dame(int i, int dir_arrivee, int prof, uint64_t adverses) const {
+    VELUNOR_VERIFIER(prof + 1 < static_cast<int>(sizeof chemin_prises), "capture path buffer overrun");
+    chemin_prises[prof + 1] = 0;
+    const int s = CASE_BIT[i];
+    for (int d = 0; d < 4; ++d) {
+      if (d == 3 - dir_arrivee) continue;  // never straight back
+      // The first square along d that is not free; along the arrival line the
+      // caller already tries every landing square, so only the next one counts.
+      const uint64_t devant = RAYONS[d][s] & ~libres;
+      if (devant != 0) {
+        const bool monte = d < BAS_GAUCHE;  // towards the low bits
+        const int n = monte ? 63 - __builtin_clzll(devant) : __builtin_ctzll(devant);
+        if ((adverses >> n & 1) && (d != dir_arrivee || n == i + PAS_BIT[d])) {
+          // The landing squares: the free squares beyond it, up to the next that is not.
+          const int case_prise = CASE_BIT[n];
+          const uint64_t derriere = RAYONS[d][case_prise];
+          const uint64_t arret = derriere & ~libres;
+          uint64_t atterrissages;
+          if (monte) atterrissages = arret != 0 ? derriere & ~((uint64_t{2} << (63 - __builtin_clzll(arret))) - 1) : derriere;
+          else atterrissages = arret != 0 ? derriere & ((uint64_t{1} << __builtin_ctzll(arret)) - 1) : derriere;
+          if (atterrissages != 0) {
+            chemin_prises[prof] = static_cast<uint8_t>(case_prise);
+            const uint64_t restants = adverses & ~(uint64_t{1} << n);
+            while (atterrissages != 0) {
+              const int l = monte ? 63 - __builtin_clzll(atterrissages) : __builtin_ctzll(atterrissages);
+              atterrissages ^= uint64_t{1} << l;
+              chemin_prises[prof + 1] = CASE_BIT[l];
+              dame(l, d, prof + 1, restants);
+            }
+          }
+        }
+      }
+      // The landing square the caller parked at [prof] ends a sequence as soon
+      // as one direction does not continue it; it is recorded once.
+      if (prof > max_prises && chemin_prises[prof] != 0) {
+        noter(prof - 1, chemin_prises[prof]);
+        chemin_prises[prof] = 0;
+      }
+    }
+  }
+};
 
 // Calls f(square) for the pieces of a mask in the visiting order: white from
 // 50 down to 6, then 3, 4, 1, 2, 5; black the reverse.
@@ -247,9 +310,6 @@ void ajouter_coup(int de, int vers, int p) {
   c.score = 0;
 }
 
-void prise_pion(int s, int profondeur_prise) { CapturesMoteur::pion(s, profondeur_prise); }
-void prise_dame(int s, int dir_arrivee, int profondeur_prise) { CapturesMoteur::dame(s, dir_arrivee, profondeur_prise); }
-
 int generer_coups(int camp) { return generer_coups(camp, masques_damier()); }
 
 int generer_coups(int camp, const Masques& m) { return generer_coups(camp, m, pieces_preneuses(camp, m)); }
@@ -263,11 +323,17 @@ int generer_coups(int camp, const Masques& m, uint64_t prenantes) {
   codes_adverses[0] = c ? PION_BLANC : PION_NOIR;
   codes_adverses[1] = c ? DAME_BLANCHE : DAME_NOIRE;
   if (prenantes != 0) {
-    pour_chaque_piece(c, prenantes, [](int s) {
-      const uint8_t b = Damier[s];
+    const uint64_t adverses = c ? m.blancs : m.noirs;
+    pour_chaque_piece(c, prenantes, [&](int s) {
+      const int i = BIT_CASE[s];
       case_origine = static_cast<uint8_t>(s);
-      if (b == PION_BLANC || b == PION_NOIR) CapturesMoteur::pion(s, 1);
-      else CapturesMoteur::dame(s, 7, 1);
+      // Lifted from the board as the searches on the board lift it, for the
+      // check of an overfull list.
+      const uint8_t b = Damier[s];
+      Damier[s] = VIDE;
+      const PrisesMasques recherche{m.vides | uint64_t{1} << i};
+      if (m.dames >> i & 1) recherche.dame(i, 7, 1, adverses);
+      else recherche.pion(i, 1, adverses);
       Damier[s] = b;
     });
     if (nb_coups[p] > 0) {

@@ -55,6 +55,25 @@ inline constexpr auto BIT_CASE = [] {
   for (int s = 1; s <= 50; ++s) t[s] = static_cast<uint8_t>(s + (s - 1) / 10);
   return t;
 }();
+// Padded bit steps of the four directions (HAUT_GAUCHE .. BAS_DROITE); the
+// padding bits keep a step from wrapping round an edge.
+inline constexpr int PAS_BIT[4] = {-6, -5, 5, 6};
+// The square of each padded bit (0 for padding).
+inline constexpr auto CASE_BIT = [] {
+  std::array<uint8_t, 64> t{};
+  for (int s = 1; s <= 50; ++s) t[BIT_CASE[s]] = static_cast<uint8_t>(s);
+  return t;
+}();
+// The pieces of one code.
+inline uint64_t pieces_du_code(const Masques& m, int code) {
+  switch (code) {
+    case PION_BLANC: return m.blancs & ~m.dames;
+    case DAME_BLANCHE: return m.blancs & m.dames;
+    case PION_NOIR: return m.noirs & ~m.dames;
+    case DAME_NOIRE: return m.noirs & m.dames;
+    default: return 0;
+  }
+}
 // The masks after move c of piece (its code before the move) from the position
 // of m. Inline: the search makes it for every move it searches. Computed in
 // locals: updating a copy of m field by field has its wide reads wait for
@@ -88,8 +107,6 @@ int compter_coups(int camp, const Masques& m);
 // The pieces of the side that can make a first jump, as padded bits: none
 // when the side has no capture. No list is built.
 uint64_t pieces_preneuses(int camp, const Masques& m);
-void prise_pion(int s, int profondeur_prise);
-void prise_dame(int s, int dir_arrivee, int profondeur_prise);
 void ajouter_coup(int de, int vers, int p);
 void trier_coups(int n);
 void ordonner_coups(int p);

@@ -20,10 +20,35 @@ int8_t decalage_alloue = 2;
 
 int taille_demandee() { return taille_table == 0 ? 100 : taille_table; }
 
-EntreeHachage* nouvelle_table(uint32_t n) {
-  EntreeHachage* t = new (std::nothrow) EntreeHachage[n];
-  if (t != nullptr) std::memset(t, 0, sizeof(EntreeHachage) * n);
-  return t;
+// The entries and, beside them, one byte per slot: 0 for an empty slot,
+// else empreinte() of its entry's key and marque. A look-up reads that byte
+// first: most find nothing, and the bytes, twelve times fewer than the
+// entries, stay in the processor's caches where the entries do not.
+uint8_t* EmpreintesTable;
+
+uint8_t empreinte(uint32_t verrou, uint8_t marque) {
+  const uint8_t v = static_cast<uint8_t>((verrou >> 24) ^ marque);
+  return static_cast<uint8_t>(v | (v == 0));
+}
+
+bool nouvelle_table(uint32_t n, EntreeHachage*& entrees, uint8_t*& empreintes) {
+  entrees = new (std::nothrow) EntreeHachage[n];
+  empreintes = new (std::nothrow) uint8_t[n];
+  if (entrees == nullptr || empreintes == nullptr) {
+    delete[] entrees;
+    delete[] empreintes;
+    return false;
+  }
+  std::memset(entrees, 0, sizeof(EntreeHachage) * n);
+  std::memset(empreintes, 0, n);
+  return true;
+}
+
+void liberer_table() {
+  delete[] TableHachage;
+  delete[] EmpreintesTable;
+  TableHachage = nullptr;
+  EmpreintesTable = nullptr;
 }
 
 // One of the eight entry types, added to a root side (0 or 1).
@@ -79,9 +104,8 @@ bool lire_cles() {
 
 void allouer_tables() {
   const uint32_t n = static_cast<uint32_t>(taille_demandee()) * ENTREES_PAR_UNITE;
-  delete[] TableHachage;
-  TableHachage = nouvelle_table(n);
-  if (TableHachage == nullptr) echec_allocation();
+  liberer_table();
+  if (!nouvelle_table(n, TableHachage, EmpreintesTable)) echec_allocation();
   fixer_entrees(n);
   taille_allouee = static_cast<int16_t>(taille_demandee());
   decalage_alloue = decalage_table;
@@ -91,15 +115,17 @@ void allouer_tables() {
 
 void redimensionner_table() {
   const uint32_t n = static_cast<uint32_t>(taille_demandee()) * ENTREES_PAR_UNITE;
-  EntreeHachage* t = nouvelle_table(n);
-  if (t == nullptr) {
+  EntreeHachage* entrees;
+  uint8_t* empreintes;
+  if (!nouvelle_table(n, entrees, empreintes)) {
     // Keep playing with the table we have rather than with none.
     taille_table = taille_allouee;
     decalage_table = decalage_alloue;
     return;
   }
-  delete[] TableHachage;
-  TableHachage = t;
+  liberer_table();
+  TableHachage = entrees;
+  EmpreintesTable = empreintes;
   fixer_entrees(n);
   taille_allouee = static_cast<int16_t>(taille_demandee());
   decalage_alloue = decalage_table;
@@ -110,11 +136,11 @@ void redimensionner_table() {
 
 void vider_table() {
   for (uint32_t i = 0; i < nb_entrees_table; ++i) TableHachage[i].type = 0;
+  if (nb_entrees_table != 0) std::memset(EmpreintesTable, 0, nb_entrees_table);
 }
 
 void liberer_tables() {
-  delete[] TableHachage;
-  TableHachage = nullptr;
+  liberer_table();
   fixer_entrees(0);
 }
 
@@ -126,9 +152,13 @@ void calculer_cles() {
 
 const EntreeHachage* sonder_table(int p) {
   if (nb_entrees_table == 0) return nullptr;
-  const EntreeHachage& e = TableHachage[emplacement_table(cle1)];
+  const uint32_t i = emplacement_table(cle1);
+  const uint8_t marque = static_cast<uint8_t>(p + demi_coup);
+  const EntreeHachage& e = TableHachage[i];
+  VELUNOR_VERIFIER(EmpreintesTable[i] == (e.type == 0 ? 0 : empreinte(e.verrou, e.marque)), "a slot's byte that does not sum up its entry");
+  if (EmpreintesTable[i] != empreinte(cle2, marque)) return nullptr;
   if (e.type == 0 || e.verrou != cle2) return nullptr;
-  if (e.marque != static_cast<uint8_t>(p + demi_coup)) return nullptr;
+  if (e.marque != marque) return nullptr;
   if (e.age < profondeur + demi_coup) return nullptr;
   return &e;
 }
@@ -136,7 +166,8 @@ const EntreeHachage* sonder_table(int p) {
 void stocker_table(int16_t score, int p, uint8_t type, uint8_t de, uint8_t vers) {
   VELUNOR_VERIFIER(type_connu(type), "an entry type that is not one of the eight added to a root side");
   if (nb_entrees_table == 0) return;
-  EntreeHachage& e = TableHachage[emplacement_table(cle1)];
+  const uint32_t i = emplacement_table(cle1);
+  EntreeHachage& e = TableHachage[i];
   const int age = profondeur + demi_coup;
   const uint8_t marque = static_cast<uint8_t>(p + demi_coup);
   const bool ecraser =
@@ -154,4 +185,5 @@ void stocker_table(int16_t score, int p, uint8_t type, uint8_t de, uint8_t vers)
   e.type = type;
   e.marque = marque;
   e.age = static_cast<uint8_t>(age);
+  EmpreintesTable[i] = empreinte(cle2, marque);
 }

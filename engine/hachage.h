@@ -59,10 +59,12 @@ inline uint32_t emplacement_table(uint32_t cle) {
   return static_cast<uint32_t>((static_cast<u128>(bas) * nb_entrees_table) >> 64);
 }
 
-// Starts fetching the slot of a key into the cache. A plain asm statement:
-// the compiler drops loops whose only effect is the prefetch builtin.
-inline void anticiper_emplacement(uint32_t cle) {
-  const EntreeHachage* e = &TableHachage[emplacement_table(cle)];
+// Starts fetching the entry of the position's slot, for a node that will
+// likely store its result there once its moves are searched. A plain asm
+// statement: the compiler may drop the prefetch builtin.
+inline void anticiper_entree() {
+  if (nb_entrees_table == 0) return;
+  const EntreeHachage* e = &TableHachage[emplacement_table(cle1)];
 #if defined(__x86_64__) || defined(__i386__)
   asm volatile("prefetcht0 %0" : : "m"(*e));
 #else

@@ -34,22 +34,22 @@ bool finale_a_sonder() {
 }
 
 // The endgame knowledge of a node: a verdict, or false to search on.
-bool connaissance_finale(int p, int16_t& score) {
+bool connaissance_finale(int p, int16_t& score, const Masques& m) {
   const int n = pieces_sur_damier();
   if (n < 5) {
     if (bases_chargees == 0) {
       bases_chargees = 1;
       charger_bases();
     }
-    if (sonder_finales(p, score)) return true;
+    if (sonder_finales(p, score, m)) return true;
   }
   if (p > 2 && n > 3) {
     const bool blanc_a_dame = nb_par_code[DAME_BLANCHE] > 0, noir_a_dame = nb_par_code[DAME_NOIRE] > 0;
-    if (blanc_a_dame && !noir_a_dame && nb_par_code[PION_NOIR] < 7 && dame_contre_pions(nb_par_code[PION_NOIR], 0) == DAMES_GAGNENT) {
+    if (blanc_a_dame && !noir_a_dame && nb_par_code[PION_NOIR] < 7 && dame_contre_pions(nb_par_code[PION_NOIR], 0, m) == DAMES_GAGNENT) {
       score = camp_racine == 0 ? SCORE_DAMES_CONTRE_PIONS : -SCORE_DAMES_CONTRE_PIONS;
       return true;
     }
-    if (noir_a_dame && !blanc_a_dame && nb_par_code[PION_BLANC] < 7 && dame_contre_pions(nb_par_code[PION_BLANC], 1) == -DAMES_GAGNENT) {
+    if (noir_a_dame && !blanc_a_dame && nb_par_code[PION_BLANC] < 7 && dame_contre_pions(nb_par_code[PION_BLANC], 1, m) == -DAMES_GAGNENT) {
       score = camp_racine == 0 ? -SCORE_DAMES_CONTRE_PIONS : SCORE_DAMES_CONTRE_PIONS;
       return true;
     }
@@ -131,28 +131,6 @@ bool table_utilisable(int p) {
   return MAX ? p > 3 && p - decalage_table < 16 : p > 2 && p - decalage_table < 15;
 }
 
-// The table slots of the first children, fetched all at once as soon as the
-// node has its list: their misses overlap instead of stalling each child in
-// turn. A cut-off mostly comes from one of the first moves: fetching for
-// every move spends instructions on children that are never searched.
-// The first key of a child is this one with the moving piece, the captured
-// pieces and the piece on the destination (a king after promotion) toggled.
-constexpr int ENFANTS_ANTICIPES = 4;
-template <bool MAX>
-void anticiper_enfants(int p, const Coup* l, int n) {
-  if (nb_entrees_table == 0 || !table_utilisable<!MAX>(p + 1)) return;
-  const int32_t* const k1 = cles_hachage[0];
-  for (int i = 0; i < n && i < ENFANTS_ANTICIPES; ++i) {
-    const Coup& c = l[i];
-    const uint8_t b = Damier[c.de];
-    uint32_t cle = cle1 ^ static_cast<uint32_t>(k1[50 * b + c.de]);
-    for (int k = 0; k < c.nb_prises; ++k) cle ^= static_cast<uint32_t>(k1[50 * Damier[c.prises[k]] + c.prises[k]]);
-    const int arrivee = sur_rangee_promotion(b, c.vers) ? b + 1 : b;
-    cle ^= static_cast<uint32_t>(k1[50 * arrivee + c.vers]);
-    anticiper_emplacement(cle);
-  }
-}
-
 // The transposition table at a node: true, with the stored score, when the
 // entry decides the node; otherwise a bound may narrow the window (even when
 // it widens it) and propose its move. An entry stored by the other colour's
@@ -198,10 +176,13 @@ bool sonder_noeud(int p, int& alpha, int& beta, int16_t& score) {
 
 // What a node knows before it generates its moves: a verdict of the endgame
 // knowledge, the transposition table or the learned positions (true, with the
-// score), or a window the table narrowed.
+// score), or a window the table narrowed. The parent does not fetch the
+// table's slot ahead: the children's keys computed for it cost more than the
+// wait they saved, and most look-ups end on the slot's byte, in a block small
+// enough to stay in the caches.
 template <bool MAX>
-bool connaissances_noeud(int p, int& alpha, int& beta, int16_t& score) {
-  if (p >= 2 && finale_a_sonder() && connaissance_finale(p, score)) return true;
+bool connaissances_noeud(int p, int& alpha, int& beta, int16_t& score, const Masques& m) {
+  if (p >= 2 && finale_a_sonder() && connaissance_finale(p, score, m)) return true;
   if (table_utilisable<MAX>(p) && sonder_noeud<MAX>(p, alpha, beta, score)) return true;
   if (p > 1 && position_apprise(camp_du_noeud<MAX>(), score)) {
     // Learned scores are for the side to move.
@@ -388,9 +369,14 @@ void controle_recherche() {
 void noter_variante(const Coup& coup, int p) {
   if (p < 1 || p > MAX_ETAGES) return;
   // From, to, the capture count and the first captured square.
-  std::memcpy(&Variante[p][p], &coup, offsetof(Coup, prises) + 1);
+  constexpr size_t TETE = offsetof(Coup, prises) + 1;
+  std::memcpy(&Variante[p][p], &coup, TETE);
+  // Beyond their first column the lines hold nothing past these four bytes
+  // (the driver clears the table and only the root writes more, into entry
+  // (1, 1)), so the copy of a line moves only them: a whole record would be
+  // read in wide loads that wait for the narrow writes made one ply deeper.
   int j = p + 1;
-  for (; j <= MAX_ETAGES && Variante[p + 1][j].de != 0; ++j) Variante[p][j] = Variante[p + 1][j];
+  for (; j <= MAX_ETAGES && Variante[p + 1][j].de != 0; ++j) std::memcpy(&Variante[p][j], &Variante[p + 1][j], TETE);
   if (j <= MAX_ETAGES + 1) Variante[p][j].de = 0;
   Variante[p + 1][p + 1].de = 0;
 }
@@ -451,11 +437,12 @@ int16_t chercher_max_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
   ++noeuds;
   controle_periodique();
   int16_t verdict;
-  if (connaissances_noeud<true>(p, alpha, beta, verdict)) return verdict;
+  if (connaissances_noeud<true>(p, alpha, beta, verdict, m)) return verdict;
   if (p > 32) return evaluer_noeud(alpha, beta, m);
 
   etage = static_cast<int8_t>(p);
   const bool au_dela = au_dela_profondeur(p);
+  if (!au_dela && table_utilisable<true>(p)) anticiper_entree();
   const int n = generer_noeud(p, au_dela, camp_racine, m);
   if (n < 0) return evaluer_noeud(alpha, beta, m);
   Coup* const l = liste(p);
@@ -467,7 +454,6 @@ int16_t chercher_max_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
     }
   if (au_dela && max_prises == 0) return evaluer_noeud(alpha, beta, m);
   if (n == 0) return perte_en(p);
-  anticiper_enfants<true>(p, l, n);
 
   const uint8_t prises_noeud = prises_du_noeud(p);
   const SauvegardeNoeud<true> sauve;
@@ -556,17 +542,17 @@ int16_t chercher_min_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& 
 
   ++noeuds;
   int16_t verdict;
-  if (connaissances_noeud<false>(p, alpha, beta, verdict)) return verdict;
+  if (connaissances_noeud<false>(p, alpha, beta, verdict, m)) return verdict;
   if (p > 32) return evaluer_noeud(alpha, beta, m);
 
   etage = static_cast<int8_t>(p);
   const bool au_dela = au_dela_profondeur(p);
+  if (!au_dela && table_utilisable<false>(p)) anticiper_entree();
   const int n = generer_noeud(p, au_dela, camp_adverse, m);
   if (n < 0) return evaluer_noeud(alpha, beta, m);
   Coup* const l = liste(p);
   if (au_dela && max_prises == 0) return evaluer_noeud(alpha, beta, m);
   if (n == 0) return gain_en(p);
-  anticiper_enfants<false>(p, l, n);
 
   const uint8_t prises_noeud = prises_du_noeud(p);
   const SauvegardeNoeud<false> sauve;

@@ -369,6 +369,92 @@ TEST_F(Finales, DameContrePions) {
   }
 }
 
+namespace {
+
+// The kings' rules read square by square as they are told, white having the kings.
+int32_t regles_dames_lues(int n) {
+  const auto tient = [](int u, int v) {
+    return (Damier[u] == DAME_BLANCHE && Damier[v] == VIDE) || (Damier[u] == VIDE && Damier[v] == DAME_BLANCHE);
+  };
+  struct Regle {
+    bool montante;
+    int borne_noire, borne_blanche, sans_voisin, vers_le_bas;
+  };
+  const Regle regles[5] = {{false, 7, 5, 1, 2}, {false, 8, 6, 1, 2}, {false, 9, 7, -1, -1}, {true, 2, 4, -1, -1}, {true, 3, 5, 0, 3}};
+  int k;
+  if (tient(1, 45) && n <= 3) k = 0;
+  else if (tient(2, 35) && n <= 5 && (n <= 3 || Damier[5] == VIDE)) k = 1;
+  else if (tient(3, 25) && n <= 4) k = 2;
+  else if (tient(3, 26) && n <= 4) k = 3;
+  else if (tient(4, 36) && n <= 4 && (n == 3 || (Damier[1] == VIDE && Damier[2] == VIDE && Damier[3] == VIDE && Damier[6] == VIDE))) k = 4;
+  else return 0;
+  const Regle& r = regles[k];
+  for (int s = 1; s <= 50; ++s) {
+    const int diag = r.montante ? DIAG_MONTANTE[s] : DIAG_DESCENDANTE[s];
+    if (Damier[s] == PION_BLANC && (r.montante ? diag < r.borne_blanche : diag > r.borne_blanche)) return 0;
+    if (Damier[s] != PION_NOIR) continue;
+    if (r.montante ? diag > r.borne_noire : diag < r.borne_noire) return 0;
+    for (int d = 0; d < 4; ++d)
+      if (Damier[VOISINS[d][s]] == PION_BLANC || Damier[VOISINS[d][s]] == DAME_BLANCHE) return 0;
+    if (r.sans_voisin >= 0 && VOISINS[r.sans_voisin][s] == 0) {
+      const int n1 = VOISINS[r.vers_le_bas][s];
+      if (n1 != 0 && Damier[n1] == VIDE && Damier[VOISINS[r.vers_le_bas][n1]] == PION_NOIR) return 0;
+    }
+  }
+  return DAMES_GAGNENT;
+}
+
+}  // namespace
+
+// Drawn positions, most of them near what a rule asks (a king on one end of
+// its diagonal, men mostly on their own sides), both colours: the verdict is
+// the rules read square by square.
+TEST_F(Finales, DameContrePionsTirees) {
+  struct Paire {
+    int u, v;
+  };
+  const Paire diagonales[5] = {{1, 45}, {2, 35}, {3, 25}, {3, 26}, {4, 36}};
+  uint32_t x = 12345;
+  const auto tirer = [&x](int n) {
+    x = x * 1103515245u + 12345u;
+    return static_cast<int>((x >> 16) % static_cast<uint32_t>(n));
+  };
+  int gains = 0, nuls = 0;
+  for (int essai = 0; essai < 20000; ++essai) {
+    std::memset(Damier, VIDE, sizeof Damier);
+    Damier[0] = BORD;
+    const Paire& d = diagonales[tirer(5)];
+    Damier[tirer(2) == 0 ? d.u : d.v] = DAME_BLANCHE;
+    const auto placer = [&](uint8_t code, int rangee_min, int rangee_max) {
+      for (int k = 0; k < 20; ++k) {
+        const int s = 5 * (rangee_min + tirer(rangee_max - rangee_min + 1)) + 1 + tirer(5);
+        if (Damier[s] == VIDE) {
+          Damier[s] = code;
+          return;
+        }
+      }
+    };
+    if (tirer(4) == 0) placer(DAME_BLANCHE, 0, 9);
+    for (int k = tirer(3); k > 0; --k) placer(PION_BLANC, 5, 9);
+    const int noirs = 1 + tirer(6);
+    for (int k = 0; k < noirs; ++k) placer(PION_NOIR, 0, tirer(3) == 0 ? 9 : 3);
+    compter_pieces();
+    const int n = nb_par_code[PION_NOIR];
+    const int32_t attendu = regles_dames_lues(n);
+    (attendu != 0 ? gains : nuls) += 1;
+    ASSERT_EQ(dame_contre_pions(n, 0), attendu) << essai;
+    uint8_t miroir[51];
+    miroir[0] = BORD;
+    for (int s = 1; s <= 50; ++s) miroir[s] = inverse(Damier[51 - s]);
+    std::memcpy(Damier, miroir, 51);
+    compter_pieces();
+    ASSERT_EQ(dame_contre_pions(n, 1), -attendu) << essai << " mirrored";
+  }
+  // Both verdicts are drawn often enough for the comparison to mean something.
+  EXPECT_GT(gains, 500);
+  EXPECT_GT(nuls, 500);
+}
+
 // A plain search, without tables: can the side to move force the end within n plies?
 namespace {
 bool perd(int camp, int n, int p);

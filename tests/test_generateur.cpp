@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "board/captures.h"
 #include "engine/generateur.h"
 #include "engine/jouer.h"
 #include "fixtures.h"
@@ -227,6 +228,86 @@ TEST(Generateur, MasquesApresUnCoupCommeLus) {
   EXPECT_GT(coups, 1000);
   EXPECT_GT(prises, 100);
   EXPECT_GT(promotions, 10);
+}
+
+// The captures of a side found by the searches on the board that the rules
+// use, piece by piece in the engine's visiting order.
+struct ListeDamier {
+  static constexpr bool AVEC_ARRIVEES = false;
+  static inline std::vector<Coup> coups;
+  static void vider() { coups.clear(); }
+  static void ajouter(int l) {
+    Coup c{};
+    c.de = case_origine;
+    c.vers = static_cast<uint8_t>(l);
+    c.nb_prises = max_prises;
+    std::memcpy(c.prises, chemin_prises + 1, max_prises);
+    coups.push_back(c);
+  }
+};
+
+std::vector<Coup> prises_sur_le_damier(int camp) {
+  ListeDamier::coups.clear();
+  max_prises = 0;
+  chemin_prises[1] = 0;
+  codes_adverses[0] = camp == 1 ? PION_BLANC : PION_NOIR;
+  codes_adverses[1] = camp == 1 ? DAME_BLANCHE : DAME_NOIRE;
+  for (int k = 1; k <= 50; ++k) {
+    const int s = camp == 1 ? ordre_cases[51 - k] : ordre_cases[k];
+    const uint8_t b = Damier[s];
+    if (b == VIDE || (b >= PION_NOIR) != (camp == 1)) continue;
+    case_origine = static_cast<uint8_t>(s);
+    if (est_dame(b)) Captures<ListeDamier>::dame(s, 7, 1);
+    else Captures<ListeDamier>::pion(s, 1);
+    Damier[s] = b;
+  }
+  return ListeDamier::coups;
+}
+
+// The engine's captures are those of the searches on the board, in the same
+// order, with the same jumped squares in the same order: along random games
+// with men, kings, long captures of both, and captures crossing their own
+// starting square.
+TEST(Generateur, PrisesCommeSurLeDamier) {
+  const char* const departs[] = {"W:W31-50:B1-20", "W:WK3,28,32,33,37,38,42:B12,13,17,19,24,26,K49",
+                                 "B:BK17,K24:W6,9,10,11,20,21,22,23,30,K31,33,37,41,42,43,44,46",
+                                 "W:WK46:B41,42,31,32,21,22,11,12,13", "W:WK1,K50:B7,9,17,19,20,30,31,33,43,44,K12"};
+  std::mt19937 alea(11);
+  int listes = 0, prises_de_dame = 0, longues = 0;
+  for (const char* fen : departs) {
+    for (int partie = 0; partie < 40; ++partie) {
+      poser(fen);
+      preparer_listes();
+      profondeur = 0;
+      suivre_variante = 0;
+      int camp = trait;
+      for (int k = 0; k < 80; ++k) {
+        etage = 2;
+        const int n = generer_coups(camp);
+        if (n == 0) break;
+        if (max_prises > 0) {
+          const std::vector<Coup> attendus = prises_sur_le_damier(camp);
+          ASSERT_EQ(static_cast<size_t>(n), attendus.size()) << fen << " move " << k;
+          for (int i = 0; i < n; ++i) {
+            const Coup& c = liste(2)[i];
+            ASSERT_EQ(notation(c), notation(attendus[static_cast<size_t>(i)])) << fen << " move " << k << " #" << i;
+            ASSERT_EQ(c.nb_prises, attendus[static_cast<size_t>(i)].nb_prises);
+            ASSERT_EQ(std::memcmp(c.prises, attendus[static_cast<size_t>(i)].prises, c.nb_prises), 0) << fen << " move " << k << " #" << i;
+            prises_de_dame += est_dame(Damier[c.de]);
+          }
+          ++listes;
+          longues += max_prises >= 3;
+        }
+        etage = 1;
+        const int m = generer_coups(camp);
+        jouer_coup(static_cast<int>(alea() % static_cast<unsigned>(m)));
+        camp = 1 - camp;
+      }
+    }
+  }
+  EXPECT_GT(listes, 1000);
+  EXPECT_GT(prises_de_dame, 500);
+  EXPECT_GT(longues, 50);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -175,6 +177,44 @@ TEST_F(Hachage, EmplacementEtConditionsDeLecture) {
   profondeur = 4;
   cle2 ^= 1;
   EXPECT_EQ(sonder_table(2), nullptr);
+}
+
+// Look-ups first read a byte kept per slot: it never hides an entry. Random
+// stores, with few keys so that slots are shared and replaced, then every
+// look-up answers as the entry's own fields say.
+TEST_F(Hachage, LOctetDeLEmplacementNeCacheAucuneEntree) {
+  std::mt19937 alea(3);
+  std::vector<std::pair<uint32_t, uint32_t>> cles;
+  for (int k = 0; k < 3000; ++k) cles.emplace_back(alea() % 2000, alea());
+  // Pairs whose second keys differ only in their low bits, as well.
+  for (int k = 0; k < 300; ++k) cles.emplace_back(cles[static_cast<size_t>(k)].first, cles[static_cast<size_t>(k)].second ^ 1u);
+  int trouvees = 0;
+  for (int tour = 0; tour < 6; ++tour) {
+    for (int k = 0; k < 20000; ++k) {
+      const auto& c = cles[alea() % cles.size()];
+      cle1 = c.first;
+      cle2 = c.second;
+      demi_coup = static_cast<uint8_t>(alea() % 4);
+      profondeur = static_cast<int32_t>(alea() % 8);
+      const uint8_t types[] = {EXACTE_MAX, MINORANT_MAX, MAJORANT_MAX, DECISIF_MAX, EXACTE_MIN, MAJORANT_MIN, MINORANT_MIN, DECISIF_MIN};
+      stocker_table(7, 1 + static_cast<int>(alea() % 10), static_cast<uint8_t>(types[alea() % 8] + alea() % 2), 32, 28);
+    }
+    if (tour == 3) vider_table();
+    for (const auto& c : cles) {
+      cle1 = c.first;
+      cle2 = c.second;
+      for (int p = 1; p <= 10; p += 3) {
+        demi_coup = static_cast<uint8_t>(alea() % 4);
+        profondeur = static_cast<int32_t>(alea() % 8);
+        const EntreeHachage& e = emplacement();
+        const bool attendue = e.type != 0 && e.verrou == cle2 && e.marque == static_cast<uint8_t>(p + demi_coup) &&
+                              e.age >= profondeur + demi_coup;
+        ASSERT_EQ(sonder_table(p), attendue ? &e : nullptr) << tour;
+        trouvees += attendue;
+      }
+    }
+  }
+  EXPECT_GT(trouvees, 1000);
 }
 
 // The replacement rule, one case a row: what is in the slot, what comes.
