@@ -87,6 +87,25 @@ constexpr auto RAYONS = [] {
   return r;
 }();
 
+// The neighbour of each square along each direction, as a padded bit (0 at the edge).
+constexpr auto VOISIN = [] {
+  std::array<std::array<uint64_t, 51>, 4> v{};
+  for (int d = 0; d < 4; ++d)
+    for (int s = 1; s <= 50; ++s)
+      if (VOISINS[d][s] != 0) v[d][s] = uint64_t{1} << BIT_CASE[VOISINS[d][s]];
+  return v;
+}();
+
+// The squares a king on s reaches along d among the free squares libres,
+// up to the first square that is not free or the edge. The upper directions
+// run towards the low bits: their nearest blocker is the highest bit (bit 0,
+// padding, stands for none).
+inline uint64_t glissade(int d, int s, uint64_t libres) {
+  const uint64_t rayon = RAYONS[d][s], bloquees = rayon & ~libres;
+  if (d < BAS_GAUCHE) return rayon & (~uint64_t{0} << (64 - __builtin_clzll(bloquees | 1)));
+  return rayon & ((bloquees & (~bloquees + 1)) - 1);
+}
+
 // The pieces of the side that can make a first jump: only they need the
 // capture searches, the others would find nothing and change nothing.
 uint64_t preneurs(int camp, const Masques& m) {
@@ -153,39 +172,50 @@ struct PrisesMasques {
     VELUNOR_VERIFIER(prof + 1 < static_cast<int>(sizeof chemin_prises), "capture path buffer overrun");
     chemin_prises[prof + 1] = 0;
     const int s = CASE_BIT[i];
+    // Bit d: the first square along d that is not free holds a piece to jump
+    // and the square beyond it is free (n[d]: that piece). Along the arrival
+    // line the caller already tries every landing square, so only the next
+    // square counts. The way back needs no test: the piece just jumped stays
+    // on its square and is no longer one to jump.
+    unsigned sauts = 0;
+    int n[4];
     for (int d = 0; d < 4; ++d) {
-      if (d == 3 - dir_arrivee) continue;  // never straight back
-      // The first square along d that is not free; along the arrival line the
-      // caller already tries every landing square, so only the next one counts.
-      const uint64_t devant = RAYONS[d][s] & ~libres;
-      if (devant != 0) {
-        const bool monte = d < BAS_GAUCHE;  // towards the low bits
-        const int n = monte ? 63 - __builtin_clzll(devant) : __builtin_ctzll(devant);
-        if ((adverses >> n & 1) && (d != dir_arrivee || n == i + PAS_BIT[d])) {
-          // The landing squares: the free squares beyond it, up to the next that is not.
-          const int case_prise = CASE_BIT[n];
-          const uint64_t derriere = RAYONS[d][case_prise];
-          const uint64_t arret = derriere & ~libres;
-          uint64_t atterrissages;
-          if (monte) atterrissages = arret != 0 ? derriere & ~((uint64_t{2} << (63 - __builtin_clzll(arret))) - 1) : derriere;
-          else atterrissages = arret != 0 ? derriere & ((uint64_t{1} << __builtin_ctzll(arret)) - 1) : derriere;
-          if (atterrissages != 0) {
-            chemin_prises[prof] = static_cast<uint8_t>(case_prise);
-            const uint64_t restants = adverses & ~(uint64_t{1} << n);
-            while (atterrissages != 0) {
-              const int l = monte ? 63 - __builtin_clzll(atterrissages) : __builtin_ctzll(atterrissages);
-              atterrissages ^= uint64_t{1} << l;
-              chemin_prises[prof + 1] = CASE_BIT[l];
-              dame(l, d, prof + 1, restants);
-            }
-          }
-        }
-      }
-      // The landing square the caller parked at [prof] ends a sequence as soon
-      // as one direction does not continue it; it is recorded once.
+      const uint64_t devant = RAYONS[d][s] & ~libres & (d == dir_arrivee ? VOISIN[d][s] : ~uint64_t{0});
+      // Padding bits 0 and 63 stand for no piece: neither is ever one to jump.
+      n[d] = d < BAS_GAUCHE ? 63 - __builtin_clzll(devant | 1) : __builtin_ctzll(devant | uint64_t{1} << 63);
+      const uint64_t au_dela = d < BAS_GAUCHE ? libres << -PAS_BIT[d] : libres >> PAS_BIT[d];
+      sauts |= static_cast<unsigned>((adverses & au_dela) >> n[d] & 1) << d;
+    }
+    if (sauts == 0) {
+      // The sequence ends on the landing square the caller parked at [prof].
       if (prof > max_prises && chemin_prises[prof] != 0) {
         noter(prof - 1, chemin_prises[prof]);
         chemin_prises[prof] = 0;
+      }
+      return;
+    }
+    // A jump found here takes the sequence further: the longer captures it
+    // records drop any that would end on this square.
+    for (; sauts != 0; sauts &= sauts - 1) {
+      const int d = __builtin_ctz(sauts);
+      const int case_prise = CASE_BIT[n[d]];
+      chemin_prises[prof] = static_cast<uint8_t>(case_prise);
+      const uint64_t restants = adverses & ~(uint64_t{1} << n[d]);
+      // The landing squares: the free squares beyond it, up to the next that is not.
+      uint64_t atterrissages = glissade(d, case_prise, libres);
+      if (d < BAS_GAUCHE) {
+        while (atterrissages != 0) {
+          const int l = 63 - __builtin_clzll(atterrissages);
+          atterrissages ^= uint64_t{1} << l;
+          chemin_prises[prof + 1] = CASE_BIT[l];
+          dame(l, d, prof + 1, restants);
+        }
+      } else {
+        for (; atterrissages != 0; atterrissages &= atterrissages - 1) {
+          const int l = __builtin_ctzll(atterrissages);
+          chemin_prises[prof + 1] = CASE_BIT[l];
+          dame(l, d, prof + 1, restants);
+        }
       }
     }
   }
