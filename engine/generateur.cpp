@@ -108,7 +108,8 @@ inline uint64_t glissade(int d, int s, uint64_t libres) {
 
 // The pieces of the side that can make a first jump: only they need the
 // capture searches, the others would find nothing and change nothing.
-uint64_t preneurs(int camp, const Masques& m) {
+// Inlined in its callers: the search asks it at every node.
+[[gnu::always_inline]] inline uint64_t preneurs(int camp, const Masques& m) {
   const uint64_t miens = camp == 1 ? m.noirs : m.blancs;
   const uint64_t autres = camp == 1 ? m.blancs : m.noirs;
   const uint64_t v = m.vides;
@@ -342,7 +343,7 @@ void ajouter_coup(int de, int vers, int p) {
 
 int generer_coups(int camp) { return generer_coups(camp, masques_damier()); }
 
-int generer_coups(int camp, const Masques& m) { return generer_coups(camp, m, pieces_preneuses(camp, m)); }
+int generer_coups(int camp, const Masques& m) { return generer_coups(camp, m, preneurs(camp == 1 ? 1 : 0, m)); }
 
 int generer_coups(int camp, const Masques& m, uint64_t prenantes) {
   const int p = etage;
