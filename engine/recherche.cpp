@@ -426,182 +426,124 @@ int16_t chercher_min(int16_t alpha, int16_t beta, int p) { return chercher_min_n
 
 namespace {
 
-// The nodes themselves; m holds the masks of the node's position, carried
-// from its parent.
-int16_t chercher_max_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& m) {
+// A node of either kind; m holds the masks of the node's position, carried
+// from its parent. The root (ply 1) is a max node: only max nodes do the
+// root's bookkeeping, the periodic checks and the analysis of a game.
+template <bool MAX>
+int16_t chercher_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& m) {
   int alpha = alpha_, beta = beta_;
-  int meilleur = -BORNE_SCORE;
-  const int alpha_entree = alpha;
+  int meilleur = MAX ? -BORNE_SCORE : BORNE_SCORE;
+  // The node's own bound on entry: the one its moves try to improve.
+  const int borne_entree = MAX ? alpha : beta;
   uint8_t meilleur_de = 0, meilleur_vers = 0;
+  const bool racine = MAX && p == 1;
 
   ++noeuds;
-  controle_periodique();
+  if (MAX) controle_periodique();
   int16_t verdict;
-  if (connaissances_noeud<true>(p, alpha, beta, verdict, m)) return verdict;
+  if (connaissances_noeud<MAX>(p, alpha, beta, verdict, m)) return verdict;
   if (p > 32) return evaluer_noeud(alpha, beta, m);
 
   etage = static_cast<int8_t>(p);
   const bool au_dela = au_dela_profondeur(p);
-  if (!au_dela && table_utilisable<true>(p)) anticiper_entree();
-  const int n = generer_noeud(p, au_dela, camp_racine, m);
+  if (!au_dela && table_utilisable<MAX>(p)) anticiper_entree();
+  const int n = generer_noeud(p, au_dela, camp_du_noeud<MAX>(), m);
   if (n < 0) return evaluer_noeud(alpha, beta, m);
   Coup* const l = liste(p);
-  if (p == 1)
+  if (racine)
     for (int i = 0; i < n; ++i) {
       racine_depart[i] = l[i].de;
       racine_arrivee[i] = l[i].vers;
       racine_score[i] = static_cast<int16_t>(alpha > -SEUIL_DECISIF ? alpha - 500 : -BORNE_SCORE);
     }
   if (au_dela && max_prises == 0) return evaluer_noeud(alpha, beta, m);
-  if (n == 0) return perte_en(p);
+  // Without a move the side to move loses.
+  if (n == 0) return MAX ? perte_en(p) : gain_en(p);
 
   const uint8_t prises_noeud = prises_du_noeud(p);
-  const SauvegardeNoeud<true> sauve;
+  const SauvegardeNoeud<MAX> sauve;
   int s = 0;
 
   for (int i = 0; i < n; ++i) {
-    if (p == 1 && !arret_recherche) annoncer_coup_racine(i, l[i], prises_noeud > 0, s, meilleur);
+    if (racine && !arret_recherche) annoncer_coup_racine(i, l[i], prises_noeud > 0, s, meilleur);
     etage = static_cast<int8_t>(p);
     if (arret_recherche) return abandon_recherche ? 0 : evaluer_noeud(alpha, beta, m);
-    if (p == 1) etat_evaluation.piece_coup_racine = Damier[l[i].de];
+    if (racine) etat_evaluation.piece_coup_racine = Damier[l[i].de];
     // Below the root the move is read in place: a copy would read the record
     // in wide loads that wait for the narrow writes of the generator and its
     // ordering. The root copies it, for a click handled during the search
     // lists the moves of ply 1 again.
     Coup copie_racine;
-    if (p == 1) copie_racine = l[i];
-    const Coup& coup = p == 1 ? copie_racine : l[i];
+    if (racine) copie_racine = l[i];
+    const Coup& coup = racine ? copie_racine : l[i];
     const uint8_t piece = Damier[coup.de];
-    const int avance = jouer_coup_noeud<true>(coup, piece, prises_noeud > 0);
+    const int avance = jouer_coup_noeud<MAX>(coup, piece, prises_noeud > 0);
 
     // Every return leaves the board as the node found it: the caller's
     // principal-variation re-search starts from it.
-    const Elagage elague = elagage<true>(p, avance);
+    const Elagage elague = elagage<MAX>(p, avance);
     if (elague != Elagage::CHERCHER) {
       const int e = evaluer_noeud(alpha, beta, masques_apres(m, coup, piece));
       sauve.restaurer();
       if (elague == Elagage::EVALUER_NOEUD) return static_cast<int16_t>(e);
       // A pruned move takes its static score and never becomes the best move.
-      if (e > meilleur) meilleur = e;
+      if (mieux<MAX>(e, meilleur)) meilleur = e;
       if (i == n - 1) return static_cast<int16_t>(meilleur);
       continue;
     }
 
-    if (pieces_du_camp(camp_adverse) == 0) {
+    // The move took the other side's last piece.
+    if (pieces_du_camp(MAX ? camp_adverse : camp_racine) == 0) {
       sauve.restaurer();
-      if (p == 1) noter_variante(coup, 1);
-      return gain_en(p);
+      if (racine) noter_variante(coup, 1);
+      return MAX ? gain_en(p) : perte_en(p);
     }
     // In game analysis the game's own move is not searched.
-    if (mode_analyse && p == 1 && demi_coup < dernier_coup_analyse && demi_coup + 1 < NB_ENTREES_PARTIE &&
+    if (racine && mode_analyse && demi_coup < dernier_coup_analyse && demi_coup + 1 < NB_ENTREES_PARTIE &&
         coup.de == Partie[demi_coup + 1].de && coup.vers == Partie[demi_coup + 1].vers)
       s = score_coup_partie;
     else
-      s = chercher_enfant<true>(alpha, beta, p, i == 0, masques_apres(m, coup, piece));
+      s = chercher_enfant<MAX>(alpha, beta, p, i == 0, masques_apres(m, coup, piece));
     suivre_variante = 0;
-    if (p == 1) noter_score_racine(i, coup, s, meilleur);
+    if (racine) noter_score_racine(i, coup, s, meilleur);
     sauve.restaurer();
 
-    if (s > meilleur && !arret_recherche) {
+    // A max node keeps no score from a search that was stopped.
+    if (mieux<MAX>(s, meilleur) && (!MAX || !arret_recherche)) {
       meilleur = s;
       meilleur_de = coup.de;
       meilleur_vers = coup.vers;
       noter_variante(coup, p);
-      if (p == 1) {
+      if (racine) {
         meilleur_racine = meilleur_iteration = static_cast<uint8_t>(i);
         Variante[1][1].de = coup.de;
         Variante[1][1].vers = coup.vers;
         if (prises_noeud > 0) std::memcpy(&Variante[1][1].nb_prises, &coup.nb_prises, prises_noeud);
       }
     }
-    if (p == 1 && !arret_recherche) afficher_coup_racine(i, n, coup, prises_noeud > 0, s, meilleur);
-    if (s > alpha) {
-      if (p == 1) meilleur_racine = static_cast<uint8_t>(i);
-      if (s >= beta && !arret_recherche && s > -SEUIL_DECISIF) {
+    if (racine && !arret_recherche) afficher_coup_racine(i, n, coup, prises_noeud > 0, s, meilleur);
+    // The move improves on the node's own bound; it cuts off once it reaches
+    // the other one, unless the search was stopped or the move loses.
+    if (mieux<MAX>(s, MAX ? alpha : beta)) {
+      if (racine) meilleur_racine = static_cast<uint8_t>(i);
+      if (!mieux<!MAX>(s, MAX ? beta : alpha) && !arret_recherche && mieux<MAX>(s, MAX ? -SEUIL_DECISIF : SEUIL_DECISIF)) {
         if (n > 1 && prises_noeud == 0) noter_tueur(coup, static_cast<int16_t>(s), p);
-        if (p == 1) max_prises = prises_noeud;
-        else stocker_coupure<true>(p, s, meilleur_de, meilleur_vers);
+        if (racine) max_prises = prises_noeud;
+        else stocker_coupure<MAX>(p, s, meilleur_de, meilleur_vers);
         return static_cast<int16_t>(s);
       }
-      alpha = s;
-      if (n > 1) noter_refutation(coup, static_cast<int16_t>(alpha), p);
-    }
-    Variante[p + 1][p + 1].de = 0;
-  }
-
-  if (p == 1) max_prises = prises_noeud;
-  stocker_noeud<true>(p, meilleur, alpha_entree, meilleur_de, meilleur_vers);
-  return static_cast<int16_t>(meilleur);
-}
-
-int16_t chercher_min_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& m) {
-  int alpha = alpha_, beta = beta_;
-  int meilleur = BORNE_SCORE;
-  const int beta_entree = beta;
-  uint8_t meilleur_de = 0, meilleur_vers = 0;
-
-  ++noeuds;
-  int16_t verdict;
-  if (connaissances_noeud<false>(p, alpha, beta, verdict, m)) return verdict;
-  if (p > 32) return evaluer_noeud(alpha, beta, m);
-
-  etage = static_cast<int8_t>(p);
-  const bool au_dela = au_dela_profondeur(p);
-  if (!au_dela && table_utilisable<false>(p)) anticiper_entree();
-  const int n = generer_noeud(p, au_dela, camp_adverse, m);
-  if (n < 0) return evaluer_noeud(alpha, beta, m);
-  Coup* const l = liste(p);
-  if (au_dela && max_prises == 0) return evaluer_noeud(alpha, beta, m);
-  if (n == 0) return gain_en(p);
-
-  const uint8_t prises_noeud = prises_du_noeud(p);
-  const SauvegardeNoeud<false> sauve;
-
-  for (int i = 0; i < n; ++i) {
-    etage = static_cast<int8_t>(p);
-    if (arret_recherche) return abandon_recherche ? 0 : evaluer_noeud(alpha, beta, m);
-    const Coup& coup = l[i];
-    const uint8_t piece = Damier[coup.de];
-    const int avance = jouer_coup_noeud<false>(coup, piece, prises_noeud > 0);
-
-    const Elagage elague = elagage<false>(p, avance);
-    if (elague != Elagage::CHERCHER) {
-      const int e = evaluer_noeud(alpha, beta, masques_apres(m, coup, piece));
-      sauve.restaurer();
-      if (elague == Elagage::EVALUER_NOEUD) return static_cast<int16_t>(e);
-      if (e < meilleur) meilleur = e;
-      if (i == n - 1) return static_cast<int16_t>(meilleur);
-      continue;
-    }
-
-    if (pieces_du_camp(camp_racine) == 0) {
-      sauve.restaurer();
-      return perte_en(p);
-    }
-    const int s = chercher_enfant<false>(alpha, beta, p, i == 0, masques_apres(m, coup, piece));
-    suivre_variante = 0;
-    sauve.restaurer();
-
-    if (s < meilleur) {
-      meilleur = s;
-      meilleur_de = coup.de;
-      meilleur_vers = coup.vers;
-      noter_variante(coup, p);
-    }
-    if (s < beta) {
-      if (s <= alpha && s < SEUIL_DECISIF && !arret_recherche) {
-        if (n > 1 && prises_noeud == 0) noter_tueur(coup, static_cast<int16_t>(s), p);
-        stocker_coupure<false>(p, s, meilleur_de, meilleur_vers);
-        return static_cast<int16_t>(s);
-      }
-      beta = s;
+      (MAX ? alpha : beta) = s;
       if (n > 1) noter_refutation(coup, static_cast<int16_t>(s), p);
     }
     Variante[p + 1][p + 1].de = 0;
   }
 
-  stocker_noeud<false>(p, meilleur, beta_entree, meilleur_de, meilleur_vers);
+  if (racine) max_prises = prises_noeud;
+  stocker_noeud<MAX>(p, meilleur, borne_entree, meilleur_de, meilleur_vers);
   return static_cast<int16_t>(meilleur);
 }
+
+int16_t chercher_max_noeud(int16_t alpha, int16_t beta, int p, const Masques& m) { return chercher_noeud<true>(alpha, beta, p, m); }
+int16_t chercher_min_noeud(int16_t alpha, int16_t beta, int p, const Masques& m) { return chercher_noeud<false>(alpha, beta, p, m); }
 
 }  // namespace
