@@ -180,10 +180,11 @@ bool sonder_noeud(int p, int& alpha, int& beta, int16_t& score) {
 // table's slot ahead: the children's keys computed for it cost more than the
 // wait they saved, and most look-ups end on the slot's byte, in a block small
 // enough to stay in the caches.
+// table: the node reads and fills the transposition table.
 template <bool MAX>
-bool connaissances_noeud(int p, int& alpha, int& beta, int16_t& score, const Masques& m) {
+bool connaissances_noeud(int p, bool table, int& alpha, int& beta, int16_t& score, const Masques& m) {
   if (p >= 2 && finale_a_sonder() && connaissance_finale(p, score, m)) return true;
-  if (table_utilisable<MAX>(p) && sonder_noeud<MAX>(p, alpha, beta, score)) return true;
+  if (table && sonder_noeud<MAX>(p, alpha, beta, score)) return true;
   if (p > 1 && position_apprise(camp_du_noeud<MAX>(), score)) {
     // Learned scores are for the side to move.
     if (!MAX) score = static_cast<int16_t>(-score);
@@ -200,11 +201,19 @@ bool au_dela_profondeur(int p) { return p - prises_chemin[p] - ajustement_racine
 // The node's list, or -1 for a quiet position beyond the nominal depth, told
 // apart by a capture test before the list is built: many nodes are such
 // leaves, and their ordinary moves would never be searched (the ply's list is
-// left empty). The test's answer serves the generator.
-int generer_noeud(int p, bool au_dela, int camp, const Masques& m) {
-  if (!au_dela) return generer_coups(camp, m);
+// left empty). The test's answer serves the generator. A node that uses the
+// table starts fetching its entry while its moves are searched: a node within
+// the depth stores its result there, one beyond it when a capture cuts off.
+[[gnu::always_inline]] inline int generer_noeud(int p, bool au_dela, bool table, int camp, const Masques& m) {
+  if (!au_dela) {
+    if (table) anticiper_entree();
+    return generer_coups(camp, m);
+  }
   const uint64_t prenantes = pieces_preneuses(camp, m);
-  if (prenantes != 0) return generer_coups(camp, m, prenantes);
+  if (prenantes != 0) {
+    if (table) anticiper_entree();
+    return generer_coups(camp, m, prenantes);
+  }
   nb_coups[p] = 0;
   max_prises = 0;
   return -1;
@@ -284,9 +293,9 @@ int chercher_enfant(int alpha, int beta, int p, bool premier, const Masques& m) 
 
 // A cut-off's bound into the table, decisive when the node's side wins.
 template <bool MAX>
-void stocker_coupure(int p, int s, uint8_t de, uint8_t vers) {
+void stocker_coupure(int p, bool table, int s, uint8_t de, uint8_t vers) {
   constexpr int borne = MAX ? MINORANT_MAX : MAJORANT_MIN, decisif = MAX ? DECISIF_MAX : DECISIF_MIN;
-  if (p > 3 && table_utilisable<MAX>(p))
+  if (p > 3 && table)
     stocker_table(static_cast<int16_t>(s), p, static_cast<uint8_t>(camp_racine + (gagne_au_trait<MAX>(s) ? decisif : borne)), de, vers);
 }
 
@@ -295,10 +304,10 @@ void stocker_coupure(int p, int s, uint8_t de, uint8_t vers) {
 // when a move improved on the node's entry bound, else a bound (with a
 // decisive entry first when the node's side loses).
 template <bool MAX>
-void stocker_noeud(int p, int meilleur, int borne_entree, uint8_t de, uint8_t vers) {
+void stocker_noeud(int p, bool table, int meilleur, int borne_entree, uint8_t de, uint8_t vers) {
   constexpr int exacte = MAX ? EXACTE_MAX : EXACTE_MIN, decisif = MAX ? DECISIF_MAX : DECISIF_MIN;
   constexpr int borne = MAX ? MAJORANT_MAX : MINORANT_MIN;
-  if (!table_utilisable<MAX>(p) || arret_recherche || p - prises_chemin[p] - ajustement_racine >= profondeur) return;
+  if (!table || arret_recherche || p - prises_chemin[p] - ajustement_racine >= profondeur) return;
   const int16_t m = static_cast<int16_t>(meilleur);
   if (mieux<MAX>(meilleur, borne_entree)) {
     stocker_table(m, p, static_cast<uint8_t>(camp_racine + (gagne_au_trait<MAX>(meilleur) ? decisif : exacte)), de, vers);
@@ -440,14 +449,14 @@ int16_t chercher_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& m) {
 
   ++noeuds;
   if (MAX) controle_periodique();
+  const bool table = table_utilisable<MAX>(p);
   int16_t verdict;
-  if (connaissances_noeud<MAX>(p, alpha, beta, verdict, m)) return verdict;
+  if (connaissances_noeud<MAX>(p, table, alpha, beta, verdict, m)) return verdict;
   if (p > 32) return evaluer_noeud(alpha, beta, m);
 
   etage = static_cast<int8_t>(p);
   const bool au_dela = au_dela_profondeur(p);
-  if (!au_dela && table_utilisable<MAX>(p)) anticiper_entree();
-  const int n = generer_noeud(p, au_dela, camp_du_noeud<MAX>(), m);
+  const int n = generer_noeud(p, au_dela, table, camp_du_noeud<MAX>(), m);
   if (n < 0) return evaluer_noeud(alpha, beta, m);
   Coup* const l = liste(p);
   if (racine)
@@ -529,7 +538,7 @@ int16_t chercher_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& m) {
       if (!mieux<!MAX>(s, MAX ? beta : alpha) && !arret_recherche && mieux<MAX>(s, MAX ? -SEUIL_DECISIF : SEUIL_DECISIF)) {
         if (n > 1 && prises_noeud == 0) noter_tueur(coup, static_cast<int16_t>(s), p);
         if (racine) max_prises = prises_noeud;
-        else stocker_coupure<MAX>(p, s, meilleur_de, meilleur_vers);
+        else stocker_coupure<MAX>(p, table, s, meilleur_de, meilleur_vers);
         return static_cast<int16_t>(s);
       }
       (MAX ? alpha : beta) = s;
@@ -539,7 +548,7 @@ int16_t chercher_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& m) {
   }
 
   if (racine) max_prises = prises_noeud;
-  stocker_noeud<MAX>(p, meilleur, borne_entree, meilleur_de, meilleur_vers);
+  stocker_noeud<MAX>(p, table, meilleur, borne_entree, meilleur_de, meilleur_vers);
   return static_cast<int16_t>(meilleur);
 }
 
