@@ -131,19 +131,32 @@ bool table_utilisable(int p) {
   return MAX ? p > 3 && p - decalage_table < 16 : p > 2 && p - decalage_table < 15;
 }
 
+// A node's use of the transposition table: whether it reads and fills it, and
+// its position's slot there, computed once for the look-up, the fetch ahead
+// and the stores.
+struct TableNoeud {
+  bool utilisee;
+  uint32_t emplacement;
+};
+template <bool MAX>
+TableNoeud table_noeud(int p) {
+  if (!table_utilisable<MAX>(p)) return {false, 0};
+  return {true, emplacement_table(cle1)};
+}
+
 // The transposition table at a node: true, with the stored score, when the
 // entry decides the node; otherwise a bound may narrow the window (even when
 // it widens it) and propose its move. An entry stored by the other colour's
 // search from the other kind of node has this node's side to move: its score
 // is negated.
 template <bool MAX>
-bool sonder_noeud(int p, int& alpha, int& beta, int16_t& score) {
+bool sonder_noeud(int p, uint32_t emplacement, int& alpha, int& beta, int16_t& score) {
   constexpr int exacte = MAX ? EXACTE_MAX : EXACTE_MIN, decisif = MAX ? DECISIF_MAX : DECISIF_MIN;
   constexpr int minorant = MAX ? MINORANT_MAX : MINORANT_MIN, majorant = MAX ? MAJORANT_MAX : MAJORANT_MIN;
   constexpr int exacte_autre = MAX ? EXACTE_MIN : EXACTE_MAX, decisif_autre = MAX ? DECISIF_MIN : DECISIF_MAX;
   constexpr int minorant_autre = MAX ? MINORANT_MIN : MINORANT_MAX, majorant_autre = MAX ? MAJORANT_MIN : MAJORANT_MAX;
   coup_hachage = {0, 0};
-  const EntreeHachage* e = sonder_table(p);
+  const EntreeHachage* e = sonder_table(emplacement, p);
   if (e == nullptr) return false;
   const int propre = e->type - camp_racine, autre = e->type - (1 - camp_racine), v = e->score;
   if (propre == decisif || propre == exacte) {
@@ -180,11 +193,10 @@ bool sonder_noeud(int p, int& alpha, int& beta, int16_t& score) {
 // table's slot ahead: the children's keys computed for it cost more than the
 // wait they saved, and most look-ups end on the slot's byte, in a block small
 // enough to stay in the caches.
-// table: the node reads and fills the transposition table.
 template <bool MAX>
-bool connaissances_noeud(int p, bool table, int& alpha, int& beta, int16_t& score, const Masques& m) {
+bool connaissances_noeud(int p, TableNoeud table, int& alpha, int& beta, int16_t& score, const Masques& m) {
   if (p >= 2 && finale_a_sonder() && connaissance_finale(p, score, m)) return true;
-  if (table && sonder_noeud<MAX>(p, alpha, beta, score)) return true;
+  if (table.utilisee && sonder_noeud<MAX>(p, table.emplacement, alpha, beta, score)) return true;
   if (p > 1 && position_apprise(camp_du_noeud<MAX>(), score)) {
     // Learned scores are for the side to move.
     if (!MAX) score = static_cast<int16_t>(-score);
@@ -204,14 +216,14 @@ bool au_dela_profondeur(int p) { return p - prises_chemin[p] - ajustement_racine
 // left empty). The test's answer serves the generator. A node that uses the
 // table starts fetching its entry while its moves are searched: a node within
 // the depth stores its result there, one beyond it when a capture cuts off.
-[[gnu::always_inline]] inline int generer_noeud(int p, bool au_dela, bool table, int camp, const Masques& m) {
+[[gnu::always_inline]] inline int generer_noeud(int p, bool au_dela, TableNoeud table, int camp, const Masques& m) {
   if (!au_dela) {
-    if (table) anticiper_entree();
+    if (table.utilisee) anticiper_entree(table.emplacement);
     return generer_coups(camp, m);
   }
   const uint64_t prenantes = pieces_preneuses(camp, m);
   if (prenantes != 0) {
-    if (table) anticiper_entree();
+    if (table.utilisee) anticiper_entree(table.emplacement);
     return generer_coups(camp, m, prenantes);
   }
   nb_coups[p] = 0;
@@ -293,10 +305,10 @@ int chercher_enfant(int alpha, int beta, int p, bool premier, const Masques& m) 
 
 // A cut-off's bound into the table, decisive when the node's side wins.
 template <bool MAX>
-void stocker_coupure(int p, bool table, int s, uint8_t de, uint8_t vers) {
+void stocker_coupure(int p, TableNoeud table, int s, uint8_t de, uint8_t vers) {
   constexpr int borne = MAX ? MINORANT_MAX : MAJORANT_MIN, decisif = MAX ? DECISIF_MAX : DECISIF_MIN;
-  if (p > 3 && table)
-    stocker_table(static_cast<int16_t>(s), p, static_cast<uint8_t>(camp_racine + (gagne_au_trait<MAX>(s) ? decisif : borne)), de, vers);
+  if (p > 3 && table.utilisee)
+    stocker_table(table.emplacement, static_cast<int16_t>(s), p, static_cast<uint8_t>(camp_racine + (gagne_au_trait<MAX>(s) ? decisif : borne)), de, vers);
 }
 
 // The node's result into the table once every move was searched, unless the
@@ -304,16 +316,16 @@ void stocker_coupure(int p, bool table, int s, uint8_t de, uint8_t vers) {
 // when a move improved on the node's entry bound, else a bound (with a
 // decisive entry first when the node's side loses).
 template <bool MAX>
-void stocker_noeud(int p, bool table, int meilleur, int borne_entree, uint8_t de, uint8_t vers) {
+void stocker_noeud(int p, TableNoeud table, int meilleur, int borne_entree, uint8_t de, uint8_t vers) {
   constexpr int exacte = MAX ? EXACTE_MAX : EXACTE_MIN, decisif = MAX ? DECISIF_MAX : DECISIF_MIN;
   constexpr int borne = MAX ? MAJORANT_MAX : MINORANT_MIN;
-  if (!table || arret_recherche || p - prises_chemin[p] - ajustement_racine >= profondeur) return;
+  if (!table.utilisee || arret_recherche || p - prises_chemin[p] - ajustement_racine >= profondeur) return;
   const int16_t m = static_cast<int16_t>(meilleur);
   if (mieux<MAX>(meilleur, borne_entree)) {
-    stocker_table(m, p, static_cast<uint8_t>(camp_racine + (gagne_au_trait<MAX>(meilleur) ? decisif : exacte)), de, vers);
+    stocker_table(table.emplacement, m, p, static_cast<uint8_t>(camp_racine + (gagne_au_trait<MAX>(meilleur) ? decisif : exacte)), de, vers);
   } else {
-    if (gagne_au_trait<!MAX>(meilleur)) stocker_table(m, p, static_cast<uint8_t>(camp_racine + decisif), de, vers);
-    stocker_table(m, p, static_cast<uint8_t>(camp_racine + borne), de, vers);
+    if (gagne_au_trait<!MAX>(meilleur)) stocker_table(table.emplacement, m, p, static_cast<uint8_t>(camp_racine + decisif), de, vers);
+    stocker_table(table.emplacement, m, p, static_cast<uint8_t>(camp_racine + borne), de, vers);
   }
 }
 
@@ -449,7 +461,7 @@ int16_t chercher_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& m) {
 
   ++noeuds;
   if (MAX) controle_periodique();
-  const bool table = table_utilisable<MAX>(p);
+  const TableNoeud table = table_noeud<MAX>(p);
   int16_t verdict;
   if (connaissances_noeud<MAX>(p, table, alpha, beta, verdict, m)) return verdict;
   if (p > 32) return evaluer_noeud(alpha, beta, m);
