@@ -28,9 +28,10 @@ int16_t evaluer_noeud(int alpha, int beta, const Masques& m) {
 }
 
 // Whether the endgame knowledge may have a verdict: with five pieces or more
-// only kings of one side against men alone may. Most nodes have neither.
+// only kings of one side against men alone may. Most nodes have neither; the
+// kings, two bytes, are looked at before the sum of the four counts.
 bool finale_a_sonder() {
-  return pieces_sur_damier() < 5 || (nb_par_code[DAME_BLANCHE] > 0) != (nb_par_code[DAME_NOIRE] > 0);
+  return (nb_par_code[DAME_BLANCHE] > 0) != (nb_par_code[DAME_NOIRE] > 0) || pieces_sur_damier() < 5;
 }
 
 // The endgame knowledge of a node: a verdict, or false to search on.
@@ -267,15 +268,16 @@ int jouer_coup_noeud(const Coup& coup, uint8_t piece, bool prise) {
 enum class Elagage { CHERCHER, ELAGUER, EVALUER_NOEUD };
 
 // Forward pruning of the move just made, driven by the material the side that
-// moves at the node has lost since the root (a man 1, a king 3): none with 10
-// pieces or fewer, right after a capture position or without loss; a quiet
-// line longer than half the depth without advanced men is pruned; otherwise
-// the deeper the move and the larger the loss, the sooner it is pruned, and a
-// loss of 4 or more ends the whole node on its static evaluation.
+// moves at the node has lost since the root (a man 1, a king 3): none right
+// after a capture position, without loss or with 10 pieces or fewer (tested in
+// that order, the cheap tests that end most calls first); a quiet line longer
+// than half the depth without advanced men is pruned; otherwise the deeper the
+// move and the larger the loss, the sooner it is pruned, and a loss of 4 or
+// more ends the whole node on its static evaluation.
 template <bool MAX>
 Elagage elagage(int p, int avance) {
   const int perte = MAX ? -bilan_materiel : bilan_materiel;
-  if (pieces_sur_damier() <= 10 || coups_calmes <= 1 || perte <= 0) return Elagage::CHERCHER;
+  if (coups_calmes <= 1 || perte <= 0 || pieces_sur_damier() <= 10) return Elagage::CHERCHER;
   if (!avance_camp && !avance_adverse && coups_calmes > profondeur / 2) return Elagage::ELAGUER;
   const int h = p - prises_chemin[p + 1] - ajustement_racine - avance - prolongation;
   if (h <= profondeur - 4) return Elagage::CHERCHER;
