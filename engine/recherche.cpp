@@ -485,6 +485,8 @@ int16_t chercher_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& m) {
 
   const uint8_t prises_noeud = prises_du_noeud(p);
   const SauvegardeNoeud<MAX> sauve;
+  // The other side's pieces: a move that captures as many takes its last one.
+  const int pieces_autre = pieces_du_camp(MAX ? camp_adverse : camp_racine);
   int s = 0;
 
   for (int i = 0; i < n; ++i) {
@@ -515,8 +517,7 @@ int16_t chercher_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& m) {
       continue;
     }
 
-    // The move took the other side's last piece.
-    if (pieces_du_camp(MAX ? camp_adverse : camp_racine) == 0) {
+    if (coup.nb_prises == pieces_autre) {
       sauve.restaurer();
       if (racine) noter_variante(coup, 1);
       return MAX ? gain_en(p) : perte_en(p);
