@@ -20,17 +20,6 @@ int8_t decalage_alloue = 2;
 
 int taille_demandee() { return taille_table == 0 ? 100 : taille_table; }
 
-// The entries and, beside them, one byte per slot: 0 for an empty slot,
-// else empreinte() of its entry's key and marque. A look-up reads that byte
-// first: most find nothing, and the bytes, twelve times fewer than the
-// entries, stay in the processor's caches where the entries do not.
-uint8_t* EmpreintesTable;
-
-uint8_t empreinte(uint32_t verrou, uint8_t marque) {
-  const uint8_t v = static_cast<uint8_t>((verrou >> 24) ^ marque);
-  return static_cast<uint8_t>(v | (v == 0));
-}
-
 bool nouvelle_table(uint32_t n, EntreeHachage*& entrees, uint8_t*& empreintes) {
   entrees = new (std::nothrow) EntreeHachage[n];
   empreintes = new (std::nothrow) uint8_t[n];
@@ -150,23 +139,20 @@ void calculer_cles() {
     if (Damier[s] != VIDE && Damier[s] <= DAME_NOIRE) basculer_cles(Damier[s], s);
 }
 
-const EntreeHachage* sonder_table(int p) {
-  if (nb_entrees_table == 0) return nullptr;
-  const uint32_t i = emplacement_table(cle1);
+const EntreeHachage* lire_entree(uint32_t i, int p) {
   const uint8_t marque = static_cast<uint8_t>(p + demi_coup);
   const EntreeHachage& e = TableHachage[i];
   VELUNOR_VERIFIER(EmpreintesTable[i] == (e.type == 0 ? 0 : empreinte(e.verrou, e.marque)), "a slot's byte that does not sum up its entry");
-  if (EmpreintesTable[i] != empreinte(cle2, marque)) return nullptr;
   if (e.type == 0 || e.verrou != cle2) return nullptr;
   if (e.marque != marque) return nullptr;
   if (e.age < profondeur + demi_coup) return nullptr;
   return &e;
 }
 
-void stocker_table(int16_t score, int p, uint8_t type, uint8_t de, uint8_t vers) {
+void stocker_table(uint32_t i, int16_t score, int p, uint8_t type, uint8_t de, uint8_t vers) {
   VELUNOR_VERIFIER(type_connu(type), "an entry type that is not one of the eight added to a root side");
   if (nb_entrees_table == 0) return;
-  const uint32_t i = emplacement_table(cle1);
+  VELUNOR_VERIFIER(i == emplacement_table(cle1), "an entry stored in another position's slot");
   EntreeHachage& e = TableHachage[i];
   const int age = profondeur + demi_coup;
   const uint8_t marque = static_cast<uint8_t>(p + demi_coup);

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "board/partie.h"
+
 // Key tables K1 = cles_hachage[0], K2 = cles_hachage[1], indexed by
 // 50 x piece code + square (codes 1..4, squares 1..50).
 constexpr int NB_CLES = 255;
@@ -59,12 +61,23 @@ inline uint32_t emplacement_table(uint32_t cle) {
   return static_cast<uint32_t>((static_cast<u128>(bas) * nb_entrees_table) >> 64);
 }
 
-// Starts fetching the entry of the position's slot, for a node that will
-// likely store its result there once its moves are searched. A plain asm
-// statement: the compiler may drop the prefetch builtin.
-inline void anticiper_entree() {
+// The entries and, beside them, one byte per slot: 0 for an empty slot,
+// else empreinte() of its entry's key and marque. A look-up reads that byte
+// first: most find nothing, and the bytes, twelve times fewer than the
+// entries, stay in the processor's caches where the entries do not.
+inline uint8_t* EmpreintesTable;
+
+inline uint8_t empreinte(uint32_t verrou, uint8_t marque) {
+  const uint8_t v = static_cast<uint8_t>((verrou >> 24) ^ marque);
+  return static_cast<uint8_t>(v | (v == 0));
+}
+
+// Starts fetching the entry of slot i, for a node that will likely store its
+// result there once its moves are searched. A plain asm statement: the
+// compiler may drop the prefetch builtin.
+inline void anticiper_entree(uint32_t i) {
   if (nb_entrees_table == 0) return;
-  const EntreeHachage* e = &TableHachage[emplacement_table(cle1)];
+  const EntreeHachage* e = &TableHachage[i];
 #if defined(__x86_64__) || defined(__i386__)
   asm volatile("prefetcht0 %0" : : "m"(*e));
 #else
@@ -93,9 +106,22 @@ void vider_table();
 void liberer_tables();
 void calculer_cles();
 
-// The entry of the position for the node at ply p, or nullptr.
-const EntreeHachage* sonder_table(int p);
-void stocker_table(int16_t score, int p, uint8_t type, uint8_t de, uint8_t vers);
+// The entry of the position in its slot i, for the node at ply p, when the
+// slot's byte matches.
+const EntreeHachage* lire_entree(uint32_t i, int p);
+// The entry of the position for the node at ply p, or nullptr. The search
+// gives the slot it computed once for its node; inline, for most look-ups end
+// on the slot's byte.
+inline const EntreeHachage* sonder_table(uint32_t i, int p) {
+  if (nb_entrees_table == 0 || EmpreintesTable[i] != empreinte(cle2, static_cast<uint8_t>(p + demi_coup))) return nullptr;
+  return lire_entree(i, p);
+}
+inline const EntreeHachage* sonder_table(int p) { return sonder_table(emplacement_table(cle1), p); }
+// The position's result into its slot i, as the replacement rules allow.
+void stocker_table(uint32_t i, int16_t score, int p, uint8_t type, uint8_t de, uint8_t vers);
+inline void stocker_table(int16_t score, int p, uint8_t type, uint8_t de, uint8_t vers) {
+  stocker_table(emplacement_table(cle1), score, p, type, de, vers);
+}
 
 // The values written into "hashkey51.dat" by the build: a fixed seed, so every
 // build gives the same file. Also the fall-back when that file is unusable.

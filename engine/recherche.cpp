@@ -28,9 +28,10 @@ int16_t evaluer_noeud(int alpha, int beta, const Masques& m) {
 }
 
 // Whether the endgame knowledge may have a verdict: with five pieces or more
-// only kings of one side against men alone may. Most nodes have neither.
+// only kings of one side against men alone may. Most nodes have neither; the
+// kings, two bytes, are looked at before the sum of the four counts.
 bool finale_a_sonder() {
-  return pieces_sur_damier() < 5 || (nb_par_code[DAME_BLANCHE] > 0) != (nb_par_code[DAME_NOIRE] > 0);
+  return (nb_par_code[DAME_BLANCHE] > 0) != (nb_par_code[DAME_NOIRE] > 0) || pieces_sur_damier() < 5;
 }
 
 // The endgame knowledge of a node: a verdict, or false to search on.
@@ -131,19 +132,32 @@ bool table_utilisable(int p) {
   return MAX ? p > 3 && p - decalage_table < 16 : p > 2 && p - decalage_table < 15;
 }
 
+// A node's use of the transposition table: whether it reads and fills it, and
+// its position's slot there, computed once for the look-up, the fetch ahead
+// and the stores.
+struct TableNoeud {
+  bool utilisee;
+  uint32_t emplacement;
+};
+template <bool MAX>
+TableNoeud table_noeud(int p) {
+  if (!table_utilisable<MAX>(p)) return {false, 0};
+  return {true, emplacement_table(cle1)};
+}
+
 // The transposition table at a node: true, with the stored score, when the
 // entry decides the node; otherwise a bound may narrow the window (even when
 // it widens it) and propose its move. An entry stored by the other colour's
 // search from the other kind of node has this node's side to move: its score
 // is negated.
 template <bool MAX>
-bool sonder_noeud(int p, int& alpha, int& beta, int16_t& score) {
+bool sonder_noeud(int p, uint32_t emplacement, int& alpha, int& beta, int16_t& score) {
   constexpr int exacte = MAX ? EXACTE_MAX : EXACTE_MIN, decisif = MAX ? DECISIF_MAX : DECISIF_MIN;
   constexpr int minorant = MAX ? MINORANT_MAX : MINORANT_MIN, majorant = MAX ? MAJORANT_MAX : MAJORANT_MIN;
   constexpr int exacte_autre = MAX ? EXACTE_MIN : EXACTE_MAX, decisif_autre = MAX ? DECISIF_MIN : DECISIF_MAX;
   constexpr int minorant_autre = MAX ? MINORANT_MIN : MINORANT_MAX, majorant_autre = MAX ? MAJORANT_MIN : MAJORANT_MAX;
   coup_hachage = {0, 0};
-  const EntreeHachage* e = sonder_table(p);
+  const EntreeHachage* e = sonder_table(emplacement, p);
   if (e == nullptr) return false;
   const int propre = e->type - camp_racine, autre = e->type - (1 - camp_racine), v = e->score;
   if (propre == decisif || propre == exacte) {
@@ -181,9 +195,9 @@ bool sonder_noeud(int p, int& alpha, int& beta, int16_t& score) {
 // wait they saved, and most look-ups end on the slot's byte, in a block small
 // enough to stay in the caches.
 template <bool MAX>
-bool connaissances_noeud(int p, int& alpha, int& beta, int16_t& score, const Masques& m) {
+bool connaissances_noeud(int p, TableNoeud table, int& alpha, int& beta, int16_t& score, const Masques& m) {
   if (p >= 2 && finale_a_sonder() && connaissance_finale(p, score, m)) return true;
-  if (table_utilisable<MAX>(p) && sonder_noeud<MAX>(p, alpha, beta, score)) return true;
+  if (table.utilisee && sonder_noeud<MAX>(p, table.emplacement, alpha, beta, score)) return true;
   if (p > 1 && position_apprise(camp_du_noeud<MAX>(), score)) {
     // Learned scores are for the side to move.
     if (!MAX) score = static_cast<int16_t>(-score);
@@ -200,11 +214,19 @@ bool au_dela_profondeur(int p) { return p - prises_chemin[p] - ajustement_racine
 // The node's list, or -1 for a quiet position beyond the nominal depth, told
 // apart by a capture test before the list is built: many nodes are such
 // leaves, and their ordinary moves would never be searched (the ply's list is
-// left empty). The test's answer serves the generator.
-int generer_noeud(int p, bool au_dela, int camp, const Masques& m) {
-  if (!au_dela) return generer_coups(camp, m);
+// left empty). The test's answer serves the generator. A node that uses the
+// table starts fetching its entry while its moves are searched: a node within
+// the depth stores its result there, one beyond it when a capture cuts off.
+[[gnu::always_inline]] inline int generer_noeud(int p, bool au_dela, TableNoeud table, int camp, const Masques& m) {
+  if (!au_dela) {
+    if (table.utilisee) anticiper_entree(table.emplacement);
+    return generer_coups(camp, m);
+  }
   const uint64_t prenantes = pieces_preneuses(camp, m);
-  if (prenantes != 0) return generer_coups(camp, m, prenantes);
+  if (prenantes != 0) {
+    if (table.utilisee) anticiper_entree(table.emplacement);
+    return generer_coups(camp, m, prenantes);
+  }
   nb_coups[p] = 0;
   max_prises = 0;
   return -1;
@@ -246,15 +268,16 @@ int jouer_coup_noeud(const Coup& coup, uint8_t piece, bool prise) {
 enum class Elagage { CHERCHER, ELAGUER, EVALUER_NOEUD };
 
 // Forward pruning of the move just made, driven by the material the side that
-// moves at the node has lost since the root (a man 1, a king 3): none with 10
-// pieces or fewer, right after a capture position or without loss; a quiet
-// line longer than half the depth without advanced men is pruned; otherwise
-// the deeper the move and the larger the loss, the sooner it is pruned, and a
-// loss of 4 or more ends the whole node on its static evaluation.
+// moves at the node has lost since the root (a man 1, a king 3): none right
+// after a capture position, without loss or with 10 pieces or fewer (tested in
+// that order, the cheap tests that end most calls first); a quiet line longer
+// than half the depth without advanced men is pruned; otherwise the deeper the
+// move and the larger the loss, the sooner it is pruned, and a loss of 4 or
+// more ends the whole node on its static evaluation.
 template <bool MAX>
 Elagage elagage(int p, int avance) {
   const int perte = MAX ? -bilan_materiel : bilan_materiel;
-  if (pieces_sur_damier() <= 10 || coups_calmes <= 1 || perte <= 0) return Elagage::CHERCHER;
+  if (coups_calmes <= 1 || perte <= 0 || pieces_sur_damier() <= 10) return Elagage::CHERCHER;
   if (!avance_camp && !avance_adverse && coups_calmes > profondeur / 2) return Elagage::ELAGUER;
   const int h = p - prises_chemin[p + 1] - ajustement_racine - avance - prolongation;
   if (h <= profondeur - 4) return Elagage::CHERCHER;
@@ -284,10 +307,10 @@ int chercher_enfant(int alpha, int beta, int p, bool premier, const Masques& m) 
 
 // A cut-off's bound into the table, decisive when the node's side wins.
 template <bool MAX>
-void stocker_coupure(int p, int s, uint8_t de, uint8_t vers) {
+void stocker_coupure(int p, TableNoeud table, int s, uint8_t de, uint8_t vers) {
   constexpr int borne = MAX ? MINORANT_MAX : MAJORANT_MIN, decisif = MAX ? DECISIF_MAX : DECISIF_MIN;
-  if (p > 3 && table_utilisable<MAX>(p))
-    stocker_table(static_cast<int16_t>(s), p, static_cast<uint8_t>(camp_racine + (gagne_au_trait<MAX>(s) ? decisif : borne)), de, vers);
+  if (p > 3 && table.utilisee)
+    stocker_table(table.emplacement, static_cast<int16_t>(s), p, static_cast<uint8_t>(camp_racine + (gagne_au_trait<MAX>(s) ? decisif : borne)), de, vers);
 }
 
 // The node's result into the table once every move was searched, unless the
@@ -295,16 +318,16 @@ void stocker_coupure(int p, int s, uint8_t de, uint8_t vers) {
 // when a move improved on the node's entry bound, else a bound (with a
 // decisive entry first when the node's side loses).
 template <bool MAX>
-void stocker_noeud(int p, int meilleur, int borne_entree, uint8_t de, uint8_t vers) {
+void stocker_noeud(int p, TableNoeud table, int meilleur, int borne_entree, uint8_t de, uint8_t vers) {
   constexpr int exacte = MAX ? EXACTE_MAX : EXACTE_MIN, decisif = MAX ? DECISIF_MAX : DECISIF_MIN;
   constexpr int borne = MAX ? MAJORANT_MAX : MINORANT_MIN;
-  if (!table_utilisable<MAX>(p) || arret_recherche || p - prises_chemin[p] - ajustement_racine >= profondeur) return;
+  if (!table.utilisee || arret_recherche || p - prises_chemin[p] - ajustement_racine >= profondeur) return;
   const int16_t m = static_cast<int16_t>(meilleur);
   if (mieux<MAX>(meilleur, borne_entree)) {
-    stocker_table(m, p, static_cast<uint8_t>(camp_racine + (gagne_au_trait<MAX>(meilleur) ? decisif : exacte)), de, vers);
+    stocker_table(table.emplacement, m, p, static_cast<uint8_t>(camp_racine + (gagne_au_trait<MAX>(meilleur) ? decisif : exacte)), de, vers);
   } else {
-    if (gagne_au_trait<!MAX>(meilleur)) stocker_table(m, p, static_cast<uint8_t>(camp_racine + decisif), de, vers);
-    stocker_table(m, p, static_cast<uint8_t>(camp_racine + borne), de, vers);
+    if (gagne_au_trait<!MAX>(meilleur)) stocker_table(table.emplacement, m, p, static_cast<uint8_t>(camp_racine + decisif), de, vers);
+    stocker_table(table.emplacement, m, p, static_cast<uint8_t>(camp_racine + borne), de, vers);
   }
 }
 
@@ -426,182 +449,125 @@ int16_t chercher_min(int16_t alpha, int16_t beta, int p) { return chercher_min_n
 
 namespace {
 
-// The nodes themselves; m holds the masks of the node's position, carried
-// from its parent.
-int16_t chercher_max_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& m) {
+// A node of either kind; m holds the masks of the node's position, carried
+// from its parent. The root (ply 1) is a max node: only max nodes do the
+// root's bookkeeping, the periodic checks and the analysis of a game.
+template <bool MAX>
+int16_t chercher_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& m) {
   int alpha = alpha_, beta = beta_;
-  int meilleur = -BORNE_SCORE;
-  const int alpha_entree = alpha;
+  int meilleur = MAX ? -BORNE_SCORE : BORNE_SCORE;
+  // The node's own bound on entry: the one its moves try to improve.
+  const int borne_entree = MAX ? alpha : beta;
   uint8_t meilleur_de = 0, meilleur_vers = 0;
+  const bool racine = MAX && p == 1;
 
   ++noeuds;
-  controle_periodique();
+  if (MAX) controle_periodique();
+  const TableNoeud table = table_noeud<MAX>(p);
   int16_t verdict;
-  if (connaissances_noeud<true>(p, alpha, beta, verdict, m)) return verdict;
+  if (connaissances_noeud<MAX>(p, table, alpha, beta, verdict, m)) return verdict;
   if (p > 32) return evaluer_noeud(alpha, beta, m);
 
   etage = static_cast<int8_t>(p);
   const bool au_dela = au_dela_profondeur(p);
-  if (!au_dela && table_utilisable<true>(p)) anticiper_entree();
-  const int n = generer_noeud(p, au_dela, camp_racine, m);
+  const int n = generer_noeud(p, au_dela, table, camp_du_noeud<MAX>(), m);
   if (n < 0) return evaluer_noeud(alpha, beta, m);
   Coup* const l = liste(p);
-  if (p == 1)
+  if (racine)
     for (int i = 0; i < n; ++i) {
       racine_depart[i] = l[i].de;
       racine_arrivee[i] = l[i].vers;
       racine_score[i] = static_cast<int16_t>(alpha > -SEUIL_DECISIF ? alpha - 500 : -BORNE_SCORE);
     }
   if (au_dela && max_prises == 0) return evaluer_noeud(alpha, beta, m);
-  if (n == 0) return perte_en(p);
+  // Without a move the side to move loses.
+  if (n == 0) return MAX ? perte_en(p) : gain_en(p);
 
   const uint8_t prises_noeud = prises_du_noeud(p);
-  const SauvegardeNoeud<true> sauve;
+  const SauvegardeNoeud<MAX> sauve;
+  // The other side's pieces: a move that captures as many takes its last one.
+  const int pieces_autre = pieces_du_camp(MAX ? camp_adverse : camp_racine);
   int s = 0;
 
   for (int i = 0; i < n; ++i) {
-    if (p == 1 && !arret_recherche) annoncer_coup_racine(i, l[i], prises_noeud > 0, s, meilleur);
+    if (racine && !arret_recherche) annoncer_coup_racine(i, l[i], prises_noeud > 0, s, meilleur);
     etage = static_cast<int8_t>(p);
     if (arret_recherche) return abandon_recherche ? 0 : evaluer_noeud(alpha, beta, m);
-    if (p == 1) etat_evaluation.piece_coup_racine = Damier[l[i].de];
+    if (racine) etat_evaluation.piece_coup_racine = Damier[l[i].de];
     // Below the root the move is read in place: a copy would read the record
     // in wide loads that wait for the narrow writes of the generator and its
     // ordering. The root copies it, for a click handled during the search
     // lists the moves of ply 1 again.
     Coup copie_racine;
-    if (p == 1) copie_racine = l[i];
-    const Coup& coup = p == 1 ? copie_racine : l[i];
+    if (racine) copie_racine = l[i];
+    const Coup& coup = racine ? copie_racine : l[i];
     const uint8_t piece = Damier[coup.de];
-    const int avance = jouer_coup_noeud<true>(coup, piece, prises_noeud > 0);
+    const int avance = jouer_coup_noeud<MAX>(coup, piece, prises_noeud > 0);
 
     // Every return leaves the board as the node found it: the caller's
     // principal-variation re-search starts from it.
-    const Elagage elague = elagage<true>(p, avance);
+    const Elagage elague = elagage<MAX>(p, avance);
     if (elague != Elagage::CHERCHER) {
       const int e = evaluer_noeud(alpha, beta, masques_apres(m, coup, piece));
       sauve.restaurer();
       if (elague == Elagage::EVALUER_NOEUD) return static_cast<int16_t>(e);
       // A pruned move takes its static score and never becomes the best move.
-      if (e > meilleur) meilleur = e;
+      if (mieux<MAX>(e, meilleur)) meilleur = e;
       if (i == n - 1) return static_cast<int16_t>(meilleur);
       continue;
     }
 
-    if (pieces_du_camp(camp_adverse) == 0) {
+    if (coup.nb_prises == pieces_autre) {
       sauve.restaurer();
-      if (p == 1) noter_variante(coup, 1);
-      return gain_en(p);
+      if (racine) noter_variante(coup, 1);
+      return MAX ? gain_en(p) : perte_en(p);
     }
     // In game analysis the game's own move is not searched.
-    if (mode_analyse && p == 1 && demi_coup < dernier_coup_analyse && demi_coup + 1 < NB_ENTREES_PARTIE &&
+    if (racine && mode_analyse && demi_coup < dernier_coup_analyse && demi_coup + 1 < NB_ENTREES_PARTIE &&
         coup.de == Partie[demi_coup + 1].de && coup.vers == Partie[demi_coup + 1].vers)
       s = score_coup_partie;
     else
-      s = chercher_enfant<true>(alpha, beta, p, i == 0, masques_apres(m, coup, piece));
+      s = chercher_enfant<MAX>(alpha, beta, p, i == 0, masques_apres(m, coup, piece));
     suivre_variante = 0;
-    if (p == 1) noter_score_racine(i, coup, s, meilleur);
+    if (racine) noter_score_racine(i, coup, s, meilleur);
     sauve.restaurer();
 
-    if (s > meilleur && !arret_recherche) {
+    // A max node keeps no score from a search that was stopped.
+    if (mieux<MAX>(s, meilleur) && (!MAX || !arret_recherche)) {
       meilleur = s;
       meilleur_de = coup.de;
       meilleur_vers = coup.vers;
       noter_variante(coup, p);
-      if (p == 1) {
+      if (racine) {
         meilleur_racine = meilleur_iteration = static_cast<uint8_t>(i);
         Variante[1][1].de = coup.de;
         Variante[1][1].vers = coup.vers;
         if (prises_noeud > 0) std::memcpy(&Variante[1][1].nb_prises, &coup.nb_prises, prises_noeud);
       }
     }
-    if (p == 1 && !arret_recherche) afficher_coup_racine(i, n, coup, prises_noeud > 0, s, meilleur);
-    if (s > alpha) {
-      if (p == 1) meilleur_racine = static_cast<uint8_t>(i);
-      if (s >= beta && !arret_recherche && s > -SEUIL_DECISIF) {
+    if (racine && !arret_recherche) afficher_coup_racine(i, n, coup, prises_noeud > 0, s, meilleur);
+    // The move improves on the node's own bound; it cuts off once it reaches
+    // the other one, unless the search was stopped or the move loses.
+    if (mieux<MAX>(s, MAX ? alpha : beta)) {
+      if (racine) meilleur_racine = static_cast<uint8_t>(i);
+      if (!mieux<!MAX>(s, MAX ? beta : alpha) && !arret_recherche && mieux<MAX>(s, MAX ? -SEUIL_DECISIF : SEUIL_DECISIF)) {
         if (n > 1 && prises_noeud == 0) noter_tueur(coup, static_cast<int16_t>(s), p);
-        if (p == 1) max_prises = prises_noeud;
-        else stocker_coupure<true>(p, s, meilleur_de, meilleur_vers);
+        if (racine) max_prises = prises_noeud;
+        else stocker_coupure<MAX>(p, table, s, meilleur_de, meilleur_vers);
         return static_cast<int16_t>(s);
       }
-      alpha = s;
-      if (n > 1) noter_refutation(coup, static_cast<int16_t>(alpha), p);
-    }
-    Variante[p + 1][p + 1].de = 0;
-  }
-
-  if (p == 1) max_prises = prises_noeud;
-  stocker_noeud<true>(p, meilleur, alpha_entree, meilleur_de, meilleur_vers);
-  return static_cast<int16_t>(meilleur);
-}
-
-int16_t chercher_min_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& m) {
-  int alpha = alpha_, beta = beta_;
-  int meilleur = BORNE_SCORE;
-  const int beta_entree = beta;
-  uint8_t meilleur_de = 0, meilleur_vers = 0;
-
-  ++noeuds;
-  int16_t verdict;
-  if (connaissances_noeud<false>(p, alpha, beta, verdict, m)) return verdict;
-  if (p > 32) return evaluer_noeud(alpha, beta, m);
-
-  etage = static_cast<int8_t>(p);
-  const bool au_dela = au_dela_profondeur(p);
-  if (!au_dela && table_utilisable<false>(p)) anticiper_entree();
-  const int n = generer_noeud(p, au_dela, camp_adverse, m);
-  if (n < 0) return evaluer_noeud(alpha, beta, m);
-  Coup* const l = liste(p);
-  if (au_dela && max_prises == 0) return evaluer_noeud(alpha, beta, m);
-  if (n == 0) return gain_en(p);
-
-  const uint8_t prises_noeud = prises_du_noeud(p);
-  const SauvegardeNoeud<false> sauve;
-
-  for (int i = 0; i < n; ++i) {
-    etage = static_cast<int8_t>(p);
-    if (arret_recherche) return abandon_recherche ? 0 : evaluer_noeud(alpha, beta, m);
-    const Coup& coup = l[i];
-    const uint8_t piece = Damier[coup.de];
-    const int avance = jouer_coup_noeud<false>(coup, piece, prises_noeud > 0);
-
-    const Elagage elague = elagage<false>(p, avance);
-    if (elague != Elagage::CHERCHER) {
-      const int e = evaluer_noeud(alpha, beta, masques_apres(m, coup, piece));
-      sauve.restaurer();
-      if (elague == Elagage::EVALUER_NOEUD) return static_cast<int16_t>(e);
-      if (e < meilleur) meilleur = e;
-      if (i == n - 1) return static_cast<int16_t>(meilleur);
-      continue;
-    }
-
-    if (pieces_du_camp(camp_racine) == 0) {
-      sauve.restaurer();
-      return perte_en(p);
-    }
-    const int s = chercher_enfant<false>(alpha, beta, p, i == 0, masques_apres(m, coup, piece));
-    suivre_variante = 0;
-    sauve.restaurer();
-
-    if (s < meilleur) {
-      meilleur = s;
-      meilleur_de = coup.de;
-      meilleur_vers = coup.vers;
-      noter_variante(coup, p);
-    }
-    if (s < beta) {
-      if (s <= alpha && s < SEUIL_DECISIF && !arret_recherche) {
-        if (n > 1 && prises_noeud == 0) noter_tueur(coup, static_cast<int16_t>(s), p);
-        stocker_coupure<false>(p, s, meilleur_de, meilleur_vers);
-        return static_cast<int16_t>(s);
-      }
-      beta = s;
+      (MAX ? alpha : beta) = s;
       if (n > 1) noter_refutation(coup, static_cast<int16_t>(s), p);
     }
     Variante[p + 1][p + 1].de = 0;
   }
 
-  stocker_noeud<false>(p, meilleur, beta_entree, meilleur_de, meilleur_vers);
+  if (racine) max_prises = prises_noeud;
+  stocker_noeud<MAX>(p, table, meilleur, borne_entree, meilleur_de, meilleur_vers);
   return static_cast<int16_t>(meilleur);
 }
+
+int16_t chercher_max_noeud(int16_t alpha, int16_t beta, int p, const Masques& m) { return chercher_noeud<true>(alpha, beta, p, m); }
+int16_t chercher_min_noeud(int16_t alpha, int16_t beta, int p, const Masques& m) { return chercher_noeud<false>(alpha, beta, p, m); }
 
 }  // namespace
