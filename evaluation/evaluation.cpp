@@ -3,6 +3,7 @@
 #include "evaluation/vue.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,7 +33,7 @@ int conditions_variante(const int8_t* blanches, const int8_t* noires) {
 
 // Drawish endings with kings on both sides: the divisor of the first rule
 // that matches, 1 when none does.
-int diviseur_finale(int pb, int db, int pn, int dn) {
+constexpr int diviseur_finale(int pb, int db, int pn, int dn) {
   if (pb == 0 && pn == 0 && db + dn == 4) return 8;
   if (db == 1 && dn == 1 && pn == 0 && pb <= 2) return 8;
   if (db == 1 && dn == 1 && pb == 0 && pn <= 2) return 8;
@@ -46,6 +47,30 @@ int diviseur_finale(int pb, int db, int pn, int dn) {
   if (pb <= 1 && pn <= 1 && db == 1 && dn == 2) return 4;
   return 1;
 }
+
+// The rules above as a shift for every count they can meet (at most five
+// pieces, a king on each side: men 0..3, kings 1..4), indexed by
+// indice_finale: a look-up and a shift in place of the chain and a division
+// at the many leaves of king endings.
+constexpr int indice_finale(int pb, int db, int pn, int dn) { return ((pb * 4 + pn) * 4 + db - 1) * 4 + dn - 1; }
+constexpr auto DECALAGE_FINALE = [] {
+  std::array<uint8_t, 256> t{};
+  for (int pb = 0; pb < 4; ++pb)
+    for (int pn = 0; pn < 4; ++pn)
+      for (int db = 1; db <= 4; ++db)
+        for (int dn = 1; dn <= 4; ++dn) {
+          const int q = diviseur_finale(pb, db, pn, dn);
+          t[indice_finale(pb, db, pn, dn)] = static_cast<uint8_t>(q == 8 ? 3 : q == 4 ? 2 : 0);
+        }
+  return t;
+}();
+static_assert(DECALAGE_FINALE[indice_finale(0, 2, 0, 2)] == 3 && DECALAGE_FINALE[indice_finale(2, 1, 1, 1)] == 2 &&
+              DECALAGE_FINALE[indice_finale(3, 1, 0, 1)] == 0);
+
+// s / 2^k rounded towards zero, as the division does.
+constexpr int diviser_puissance(int s, int k) { return (s + ((s >> 31) & ((1 << k) - 1))) >> k; }
+static_assert(diviser_puissance(-9, 3) == -9 / 8 && diviser_puissance(9, 2) == 9 / 4 && diviser_puissance(-8, 3) == -1 &&
+              diviser_puissance(-7, 0) == -7);
 
 // Weight of one tempo unit for the men count m (variant weights in the
 // opening and the middle game).
@@ -189,9 +214,9 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
   int S = P + M;
   if constexpr (DETAIL) { d->positionnel = P; d->avant_reduction = S; }
   if (hors_gain_perte(S) && N <= 5 && db >= 1 && dn >= 1) {
-    const int q = diviseur_finale(pb, db, pn, dn);
-    S /= q;
-    if constexpr (DETAIL) d->diviseur = q;
+    const int k = DECALAGE_FINALE[indice_finale(pb, db, pn, dn)];
+    S = diviser_puissance(S, k);
+    if constexpr (DETAIL) d->diviseur = 1 << k;
   }
   if constexpr (DETAIL) d->resultat = static_cast<int16_t>(S);
   return static_cast<int16_t>(S);
