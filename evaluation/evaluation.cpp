@@ -80,28 +80,17 @@ int poids_tempo_actuel(int m) {
   return parametres.poids_tempo[indice_table(phase)];
 }
 
-// masques: the masks of the board, or null to read the board itself.
+// The positional part and the total, once material is within reach of the
+// window (evaluer_modele). A function of its own: the many leaves that stop
+// at material then save no registers for it.
 template <bool DETAIL>
-int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* d, const Masques* masques) {
+[[gnu::noinline]] int16_t evaluer_suite(int camp, int M, DetailEvaluation* d, const Masques* masques) {
   EtatEvaluation& e = etat_evaluation;
   const int pb = nb_par_code[PION_BLANC], db = nb_par_code[DAME_BLANCHE];
   const int pn = nb_par_code[PION_NOIR], dn = nb_par_code[DAME_NOIRE];
   const int N = pb + db + pn + dn, m = pb + pn;
-  const int T0 = parametres.seuil_phase[0], T1 = parametres.seuil_phase[1], T2 = parametres.seuil_phase[2];
+  const int T0 = parametres.seuil_phase[0], T2 = parametres.seuil_phase[2];
   const bool impair = (etage & 1) != 0;
-
-  // Material, with a king worth more as the board empties.
-  const int base = N > T0 ? 260 : N > T1 ? 290 : N > T2 ? 310 : 330;
-  e.valeur_dame = 2 * base + (db + dn == 1 ? 30 : 0);
-  int M = static_cast<int16_t>(200 * (pb - pn) + e.valeur_dame * (db - dn));
-  if (camp == 1) M = -M;
-  if constexpr (DETAIL) { d->valeur_dame = e.valeur_dame; d->materiel = M; }
-
-  // Lazy exit: material alone lies far outside the window.
-  if ((impair && M <= alpha - 185) || (!impair && M >= beta + 185)) {
-    if constexpr (DETAIL) { d->sortie_paresseuse = true; d->resultat = M; }
-    return static_cast<int16_t>(M);
-  }
 
   // Runaway men; the table and tempo sums. The pattern terms share one view
   // of the board, their results turned to camp's side here.
@@ -220,6 +209,31 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
   }
   if constexpr (DETAIL) d->resultat = static_cast<int16_t>(S);
   return static_cast<int16_t>(S);
+}
+
+// masques: the masks of the board, or null to read the board itself.
+template <bool DETAIL>
+inline int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* d, const Masques* masques) {
+  EtatEvaluation& e = etat_evaluation;
+  const int pb = nb_par_code[PION_BLANC], db = nb_par_code[DAME_BLANCHE];
+  const int pn = nb_par_code[PION_NOIR], dn = nb_par_code[DAME_NOIRE];
+  const int N = pb + db + pn + dn;
+  const int8_t* t = parametres.seuil_phase;
+  const bool impair = (etage & 1) != 0;
+
+  // Material, with a king worth more as the board empties (a lone king more still).
+  static constexpr int16_t VALEUR_DAME[4] = {520, 580, 620, 660};
+  e.valeur_dame = VALEUR_DAME[N > t[0] ? 0 : N > t[1] ? 1 : N > t[2] ? 2 : 3] + (30 & -(db + dn == 1));
+  int M = static_cast<int16_t>(200 * (pb - pn) + e.valeur_dame * (db - dn));
+  if (camp == 1) M = -M;
+  if constexpr (DETAIL) { d->valeur_dame = e.valeur_dame; d->materiel = M; }
+
+  // Lazy exit: material alone lies far outside the window.
+  if ((impair && M <= alpha - 185) || (!impair && M >= beta + 185)) {
+    if constexpr (DETAIL) { d->sortie_paresseuse = true; d->resultat = M; }
+    return static_cast<int16_t>(M);
+  }
+  return evaluer_suite<DETAIL>(camp, M, d, masques);
 }
 
 }  // namespace
