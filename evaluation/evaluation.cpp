@@ -202,7 +202,7 @@ template <bool DETAIL>
   // Drawish endings with kings on both sides.
   int S = P + M;
   if constexpr (DETAIL) { d->positionnel = P; d->avant_reduction = S; }
-  if (hors_gain_perte(S) && N <= 5 && db >= 1 && dn >= 1) {
+  if (N <= 5 && db >= 1 && dn >= 1 && hors_gain_perte(S)) {
     const int k = DECALAGE_FINALE[indice_finale(pb, db, pn, dn)];
     S = diviser_puissance(S, k);
     if constexpr (DETAIL) d->diviseur = 1 << k;
