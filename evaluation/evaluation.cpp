@@ -86,15 +86,16 @@ int poids_tempo_actuel(int m) {
 template <bool DETAIL>
 [[gnu::noinline]] int16_t evaluer_suite(int camp, int M, DetailEvaluation* d, const Masques* masques) {
   EtatEvaluation& e = etat_evaluation;
-  const int pb = nb_par_code[PION_BLANC], db = nb_par_code[DAME_BLANCHE];
-  const int pn = nb_par_code[PION_NOIR], dn = nb_par_code[DAME_NOIRE];
-  const int N = pb + db + pn + dn, m = pb + pn;
+  // The piece counts are read again at the end rather than kept across the
+  // terms, which would save them on the stack at every call.
+  const int m = nb_par_code[PION_BLANC] + nb_par_code[PION_NOIR];
+  const int N = m + nb_par_code[DAME_BLANCHE] + nb_par_code[DAME_NOIRE];
   const int T0 = parametres.seuil_phase[0], T2 = parametres.seuil_phase[2];
   const bool impair = (etage & 1) != 0;
 
   // Runaway men; the table and tempo sums. The pattern terms share one view
   // of the board, their results turned to camp's side here.
-  const bool sans_dames = db == 0 && dn == 0;
+  const bool sans_dames = N == m;
   Vue vue, tournee;
   if (masques) {
     // Same layout: the view is the men and the empty squares.
@@ -186,6 +187,8 @@ template <bool DETAIL>
   // move of the root side.
   P = borner(P, 170);
   P += v;
+  const int pb = nb_par_code[PION_BLANC], db = nb_par_code[DAME_BLANCHE];
+  const int pn = nb_par_code[PION_NOIR], dn = nb_par_code[DAME_NOIRE];
   if (pb == 1 && pn == 1 && ((db == 2 && dn == 1) || (db == 1 && dn == 2))) {
     P += 25 * e.ecart_tempo;
     if constexpr (DETAIL) d->tempo_finale = 25 * e.ecart_tempo;
@@ -202,7 +205,7 @@ template <bool DETAIL>
   // Drawish endings with kings on both sides.
   int S = P + M;
   if constexpr (DETAIL) { d->positionnel = P; d->avant_reduction = S; }
-  if (N <= 5 && db >= 1 && dn >= 1 && hors_gain_perte(S)) {
+  if (pb + db + pn + dn <= 5 && db >= 1 && dn >= 1 && hors_gain_perte(S)) {
     const int k = DECALAGE_FINALE[indice_finale(pb, db, pn, dn)];
     S = diviser_puissance(S, k);
     if constexpr (DETAIL) d->diviseur = 1 << k;
