@@ -3,6 +3,7 @@
 #include "evaluation/vue.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,7 +33,7 @@ int conditions_variante(const int8_t* blanches, const int8_t* noires) {
 
 // Drawish endings with kings on both sides: the divisor of the first rule
 // that matches, 1 when none does.
-int diviseur_finale(int pb, int db, int pn, int dn) {
+constexpr int diviseur_finale(int pb, int db, int pn, int dn) {
   if (pb == 0 && pn == 0 && db + dn == 4) return 8;
   if (db == 1 && dn == 1 && pn == 0 && pb <= 2) return 8;
   if (db == 1 && dn == 1 && pb == 0 && pn <= 2) return 8;
@@ -47,6 +48,30 @@ int diviseur_finale(int pb, int db, int pn, int dn) {
   return 1;
 }
 
+// The rules above as a shift for every count they can meet (at most five
+// pieces, a king on each side: men 0..3, kings 1..4), indexed by
+// indice_finale: a look-up and a shift in place of the chain and a division
+// at the many leaves of king endings.
+constexpr int indice_finale(int pb, int db, int pn, int dn) { return ((pb * 4 + pn) * 4 + db - 1) * 4 + dn - 1; }
+constexpr auto DECALAGE_FINALE = [] {
+  std::array<uint8_t, 256> t{};
+  for (int pb = 0; pb < 4; ++pb)
+    for (int pn = 0; pn < 4; ++pn)
+      for (int db = 1; db <= 4; ++db)
+        for (int dn = 1; dn <= 4; ++dn) {
+          const int q = diviseur_finale(pb, db, pn, dn);
+          t[indice_finale(pb, db, pn, dn)] = static_cast<uint8_t>(q == 8 ? 3 : q == 4 ? 2 : 0);
+        }
+  return t;
+}();
+static_assert(DECALAGE_FINALE[indice_finale(0, 2, 0, 2)] == 3 && DECALAGE_FINALE[indice_finale(2, 1, 1, 1)] == 2 &&
+              DECALAGE_FINALE[indice_finale(3, 1, 0, 1)] == 0);
+
+// s / 2^k rounded towards zero, as the division does.
+constexpr int diviser_puissance(int s, int k) { return (s + ((s >> 31) & ((1 << k) - 1))) >> k; }
+static_assert(diviser_puissance(-9, 3) == -9 / 8 && diviser_puissance(9, 2) == 9 / 4 && diviser_puissance(-8, 3) == -1 &&
+              diviser_puissance(-7, 0) == -7);
+
 // Weight of one tempo unit for the men count m (variant weights in the
 // opening and the middle game).
 int poids_tempo_actuel(int m) {
@@ -55,32 +80,22 @@ int poids_tempo_actuel(int m) {
   return parametres.poids_tempo[indice_table(phase)];
 }
 
-// masques: the masks of the board, or null to read the board itself.
+// The positional part and the total, once material is within reach of the
+// window (evaluer_modele). A function of its own: the many leaves that stop
+// at material then save no registers for it.
 template <bool DETAIL>
-int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* d, const Masques* masques) {
+[[gnu::noinline]] int16_t evaluer_suite(int camp, int M, DetailEvaluation* d, const Masques* masques) {
   EtatEvaluation& e = etat_evaluation;
-  const int pb = nb_par_code[PION_BLANC], db = nb_par_code[DAME_BLANCHE];
-  const int pn = nb_par_code[PION_NOIR], dn = nb_par_code[DAME_NOIRE];
-  const int N = pb + db + pn + dn, m = pb + pn;
-  const int T0 = parametres.seuil_phase[0], T1 = parametres.seuil_phase[1], T2 = parametres.seuil_phase[2];
+  // The piece counts are read again at the end rather than kept across the
+  // terms, which would save them on the stack at every call.
+  const int m = nb_par_code[PION_BLANC] + nb_par_code[PION_NOIR];
+  const int N = m + nb_par_code[DAME_BLANCHE] + nb_par_code[DAME_NOIRE];
+  const int T0 = parametres.seuil_phase[0], T2 = parametres.seuil_phase[2];
   const bool impair = (etage & 1) != 0;
-
-  // Material, with a king worth more as the board empties.
-  const int base = N > T0 ? 260 : N > T1 ? 290 : N > T2 ? 310 : 330;
-  e.valeur_dame = 2 * base + (db + dn == 1 ? 30 : 0);
-  int M = static_cast<int16_t>(200 * (pb - pn) + e.valeur_dame * (db - dn));
-  if (camp == 1) M = -M;
-  if constexpr (DETAIL) { d->valeur_dame = e.valeur_dame; d->materiel = M; }
-
-  // Lazy exit: material alone lies far outside the window.
-  if ((impair && M <= alpha - 185) || (!impair && M >= beta + 185)) {
-    if constexpr (DETAIL) { d->sortie_paresseuse = true; d->resultat = M; }
-    return static_cast<int16_t>(M);
-  }
 
   // Runaway men; the table and tempo sums. The pattern terms share one view
   // of the board, their results turned to camp's side here.
-  const bool sans_dames = db == 0 && dn == 0;
+  const bool sans_dames = N == m;
   Vue vue, tournee;
   if (masques) {
     // Same layout: the view is the men and the empty squares.
@@ -172,6 +187,8 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
   // move of the root side.
   P = borner(P, 170);
   P += v;
+  const int pb = nb_par_code[PION_BLANC], db = nb_par_code[DAME_BLANCHE];
+  const int pn = nb_par_code[PION_NOIR], dn = nb_par_code[DAME_NOIRE];
   if (pb == 1 && pn == 1 && ((db == 2 && dn == 1) || (db == 1 && dn == 2))) {
     P += 25 * e.ecart_tempo;
     if constexpr (DETAIL) d->tempo_finale = 25 * e.ecart_tempo;
@@ -188,13 +205,38 @@ int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* 
   // Drawish endings with kings on both sides.
   int S = P + M;
   if constexpr (DETAIL) { d->positionnel = P; d->avant_reduction = S; }
-  if (hors_gain_perte(S) && N <= 5 && db >= 1 && dn >= 1) {
-    const int q = diviseur_finale(pb, db, pn, dn);
-    S /= q;
-    if constexpr (DETAIL) d->diviseur = q;
+  if (pb + db + pn + dn <= 5 && db >= 1 && dn >= 1 && hors_gain_perte(S)) {
+    const int k = DECALAGE_FINALE[indice_finale(pb, db, pn, dn)];
+    S = diviser_puissance(S, k);
+    if constexpr (DETAIL) d->diviseur = 1 << k;
   }
   if constexpr (DETAIL) d->resultat = static_cast<int16_t>(S);
   return static_cast<int16_t>(S);
+}
+
+// masques: the masks of the board, or null to read the board itself.
+template <bool DETAIL>
+inline int16_t evaluer_modele(int camp, int16_t alpha, int16_t beta, DetailEvaluation* d, const Masques* masques) {
+  EtatEvaluation& e = etat_evaluation;
+  const int pb = nb_par_code[PION_BLANC], db = nb_par_code[DAME_BLANCHE];
+  const int pn = nb_par_code[PION_NOIR], dn = nb_par_code[DAME_NOIRE];
+  const int N = pb + db + pn + dn;
+  const int8_t* t = parametres.seuil_phase;
+  const bool impair = (etage & 1) != 0;
+
+  // Material, with a king worth more as the board empties (a lone king more still).
+  static constexpr int16_t VALEUR_DAME[4] = {520, 580, 620, 660};
+  e.valeur_dame = VALEUR_DAME[N > t[0] ? 0 : N > t[1] ? 1 : N > t[2] ? 2 : 3] + (30 & -(db + dn == 1));
+  int M = static_cast<int16_t>(200 * (pb - pn) + e.valeur_dame * (db - dn));
+  if (camp == 1) M = -M;
+  if constexpr (DETAIL) { d->valeur_dame = e.valeur_dame; d->materiel = M; }
+
+  // Lazy exit: material alone lies far outside the window.
+  if ((impair && M <= alpha - 185) || (!impair && M >= beta + 185)) {
+    if constexpr (DETAIL) { d->sortie_paresseuse = true; d->resultat = M; }
+    return static_cast<int16_t>(M);
+  }
+  return evaluer_suite<DETAIL>(camp, M, d, masques);
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ int second_rang(const Vue& v, bool trait, int s, int a, int b, int c, int d, int
 [[gnu::always_inline]] inline int percees_blanches(const Vue& v, bool trait) {
   int r = 0;
   // 1-14 need a man on the rows 2 to 4 (6 to 20), rare before the ending.
-  if (v.unW(entre(6, 20))) {
+  // Each row read only when one of its men stands there: in the ending one
+  // or two advanced men are the rule.
+  if (v.unW(entre(6, 10))) {
     // 1. On 6 nothing can take the man: only square 1 must be free.
     if (v.W(6) && v.O(1)) r += 75;
     // 2-5. The second row.
@@ -41,6 +43,8 @@ int second_rang(const Vue& v, bool trait, int s, int a, int b, int c, int d, int
     r += second_rang(v, trait, 8, 2, 3, 12, 13, 19, 18);
     r += second_rang(v, trait, 9, 3, 4, 13, 14, 20, 19);
     r += second_rang(v, trait, 10, 4, 5, 14, 15, 0, 19);
+  }
+  if (v.unW(entre(11, 15))) {
     // 6. On 11: along the edge through 6, or through 7; stuck between two black men.
     if (v.W(11)) {
       const bool pris = (v.B(7) && v.O(16)) || (v.B(16) && v.O(7));
@@ -72,6 +76,8 @@ int second_rang(const Vue& v, bool trait, int s, int a, int b, int c, int d, int
       if (v.O(M(4, 5))) r += 30;
       else if (v.O(4) || v.O(5)) r += trait ? 20 : 10;
     }
+  }
+  if (v.unW(entre(16, 20))) {
     // 11. On 16 with the left edge open.
     if (v.W(16) && v.O(M(1, 6, 7, 11))) {
       if (v.O(2) && !v.B(12)) r += 25;
@@ -93,8 +99,9 @@ int second_rang(const Vue& v, bool trait, int s, int a, int b, int c, int d, int
       else if (v.O(M(15, 10, 4, 5))) r += 25;
     }
   }
-  // 15-19 all need square 10 free of black men, seldom so before the ending.
-  if (v.B(10)) return r;
+  // 15-19 all need square 10 free of black men, seldom so before the ending,
+  // and a white man on one of the squares they read.
+  if (v.B(10) || v.nonW(M(9, 10, 14, 15, 19, 20, 24, 25, 30))) return r;
   // 15. On 24 with the right side cleared.
   if (v.W(24) && v.O(M(9, 10, 14, 19, 20))) {
     if (v.O(M(3, 4, 5)) && v.nonB(M(15, 25))) r += 35;

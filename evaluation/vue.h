@@ -139,8 +139,8 @@ inline Vue tourner(const Vue& x) {
   return Vue{w, b, SANS_DAMES ? CASES_JOUABLES & ~(w | b) : tourner_masque(x.v)};
 }
 
-// White is to move when camp is white at an odd ply or black at an even ply.
-inline bool blanc_au_trait(int camp, int etage_courant) { return (camp == 0) == ((etage_courant & 1) != 0); }
+// White is to move when camp is white (0) at an odd ply or black (1) at an even ply.
+inline bool blanc_au_trait(int camp, int etage_courant) { return ((camp ^ etage_courant) & 1) != 0; }
 
 // The pattern terms on a view built once per evaluation and its rotation;
 // results are for white. Inlined into the evaluation, whose files form one
