@@ -51,14 +51,15 @@ int coup_11_16(const Vue& v) {
 // count as material won, not as a decisive combination: the taker ends in its
 // own half, far from the crowning row. Near black's back row the shot crowns:
 // two for one ending on the back row, or one for one that leaves b on c in
-// front of an empty crowning square.
-template <int a, int s, bool trois, bool lateral, bool cent = true>
+// front of an empty crowning square. With trouvee, the anchor comes from its
+// group's search (Paires::trouver), which has made the first test.
+template <int a, int s, bool trois, bool lateral, bool cent = true, bool trouvee = false>
 int paire(const Vue& v) {
   constexpr uint64_t hommes = Q(a, 0, 0) | Q(a, 1, -s) | (trois ? Q(a, 2, -2 * s) : 0);
   constexpr uint64_t c = Q(a, -1, s), d = Q(a, -2, 2 * s), e = Q(a, -2, 0), f = Q(a, -3, -s);
   constexpr uint64_t cote = Q(a, 0, 2 * s), derriere_cote = Q(a, 1, 3 * s);
   constexpr uint64_t c2 = Q(a, -1, -s), d2 = Q(a, -2, -2 * s), cote2 = Q(a, 0, -2 * s);
-  if (!(v.W(hommes) && v.O(c) && v.unB(d | d2))) return 0;
+  if (!trouvee && !(v.W(hommes) && v.O(c) && v.unB(d | d2))) return 0;
   // Another black capture of the man given would spoil the shot; stepping
   // aside, the man left on c must also be safe when b stops there.
   const bool c_pris = (v.B(e) && v.O(cote)) || (v.B(cote) && v.O(e));
@@ -104,7 +105,7 @@ template <int a, int s, bool cent = true>
 int contre_diagonale(const Vue& v) {
   constexpr int decisif = cent ? 100 : 10;
   auto q = [](int dr, int dc) { return Q(a, dr, s * dc); };
-  if (!(v.W(q(0, 0) | q(1, -1)) && v.B(q(-1, 1) | q(-2, 2)))) return 0;
+  // The two white and the two black men: found by Diagonales::trouver.
   // Support: no man in the way of the return capture is left hanging.
   const bool S = (!v.W(q(1, 3)) || v.W(q(2, 2))) && (!v.W(q(1, 5)) || v.W(q(2, 6))) &&
                  (!v.W(q(-1, 5)) || v.W(q(-2, 6)));
@@ -149,9 +150,8 @@ int contre_diagonale(const Vue& v) {
 template <int a, int s>
 int echange_long(const Vue& v) {
   auto q = [](int dr, int dc) { return Q(a, dr, s * dc); };
-  if (!(v.W(q(0, 0) | q(1, -1) | q(-2, 4)) && v.B(q(-1, 1) | q(-2, 2) | q(-3, 1)) &&
-        v.O(q(-4, 0) | q(-4, 4) | q(-3, 3))))
-    return 0;
+  // The men were found by Echanges::trouver; the empty squares are left.
+  if (!v.O(q(-4, 0) | q(-4, 4) | q(-3, 3))) return 0;
   // A third black man beyond (-4, 0) is taken as well: two men won.
   if ((v.B(q(-5, -1)) && v.O(q(-6, -2))) || (v.B(q(-5, 1)) && v.O(q(-6, 2))) ||
       (v.B(q(-3, -1)) && v.O(q(-2, -2))))
@@ -325,7 +325,7 @@ struct Paires {
     return v.w & depuis(v.w, 1, -s) & (trois ? depuis(v.w, 2, -2 * s) : ~uint64_t{0}) & depuis(v.v, -1, s) &
            ((par_d & depuis(v.b, -2, 2 * s)) | (par_d2 & depuis(v.b, -2, -2 * s)));
   }
-  static constexpr auto table = Groupe<&paire<A, s, trois, lateral, cent>...>::template table<A...>();
+  static constexpr auto table = Groupe<&paire<A, s, trois, lateral, cent, true>...>::template table<A...>();
 };
 template <int s, bool cent, int... A>
 struct Diagonales {
