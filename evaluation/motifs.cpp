@@ -308,11 +308,26 @@ inline int appliquer(const std::array<Regle, 64>& t, uint64_t g, const Vue& v) {
   return r;
 }
 
+// The anchors where paire<a, s> can give something once its first test
+// holds: a black man on e with f empty, on the side square with the square
+// behind it empty, or on d with one behind it. Elsewhere it gives nothing,
+// save near the edge (lateral) and where the man on c crowns, so the anchors
+// of the crowning row's neighbours are always kept. Two thirds of the
+// anchors found by the first test alone end there, each a call through a
+// table. A square of a pair off the board may read another square's bit:
+// that only lets an anchor through to its statement, which reads the board.
+template <int s>
+uint64_t paires_utiles(const Vue& v) {
+  return (depuis(v.b, -2, 0) & depuis(v.v, -3, -s)) | (depuis(v.b, 0, 2 * s) & depuis(v.v, 1, 3 * s)) |
+         (depuis(v.b, -2, 2 * s) & depuis(v.b, -3, 3 * s));
+}
+
 // A group of instances: trouver gives the anchors where the shape's first
 // test holds, table the statement of each anchor.
 template <int s, bool trois, bool lateral, bool cent, int... A>
 struct Paires {
   static uint64_t trouver(const Vue& v) {
+    constexpr uint64_t toujours = lateral ? ~uint64_t{0} : ((avant_couronne(A, -1, s) ? M(A) : 0) | ...);
     // The black taker stands on d = (-2, 2s), or on d2 = (-2, -2s) when the front man steps aside.
     constexpr auto ancres_vers = [](int dc) {
       return ((sur_damier(A, 1, -s) && sur_damier(A, -1, s) && sur_damier(A, -2, dc) &&
@@ -323,7 +338,8 @@ struct Paires {
     };
     constexpr uint64_t par_d = ancres_vers(2 * s), par_d2 = ancres_vers(-2 * s);
     return v.w & depuis(v.w, 1, -s) & (trois ? depuis(v.w, 2, -2 * s) : ~uint64_t{0}) & depuis(v.v, -1, s) &
-           ((par_d & depuis(v.b, -2, 2 * s)) | (par_d2 & depuis(v.b, -2, -2 * s)));
+           ((par_d & depuis(v.b, -2, 2 * s)) | (par_d2 & depuis(v.b, -2, -2 * s))) &
+           (toujours | paires_utiles<s>(v));
   }
   static constexpr auto table = Groupe<&paire<A, s, trois, lateral, cent, true>...>::template table<A...>();
 };
