@@ -123,7 +123,7 @@ template <int phase>
   // The right flank 31, 34, 36, 38, 40 against 27, 29, 22, 23 with 28, 32, 33 empty.
   if (v.W(M(31, 34, 36, 38, 40)) && v.B(M(27, 29, 22, 23)) && v.O(M(28, 32, 33))) r -= 30;
   // The left wing emptied (1, 2, 21, 22) with black on 7, 16, 18 against a full white left.
-  if (v.O(M(1, 2, 21, 22)) && v.B(M(7, 16, 18)) && v.W(M(27, 28, 31, 32, 36, 38)) && v.X(26)) r += 20;
+  if (v.W(M(27, 28, 31, 32, 36, 38)) && v.B(M(7, 16, 18)) && v.O(M(1, 2, 21, 22)) && v.X(26)) r += 20;
   // 36 and 31 behind an empty 21 facing 16: the left wing is held.
   if (v.W(M(36, 31)) && v.O(21) && v.B(16)) {
     if (v.W(26)) r += 9;

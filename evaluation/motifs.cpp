@@ -234,7 +234,9 @@ int tir_20_25(const Vue& v) {
   return arret && !v.B(19) ? 1 : 0;
 }
 
-// Statements on single groups of squares.
+// Statements on single groups of squares. Each statement's tests come with
+// the one that passes least often first (on game positions and on the
+// search's leaves), so that the first test mostly fails, and predictably.
 int autres(const Vue& v) {
   int a = 0;
   // 17/22/28 with 11 empty against 7, 2 empty: 17-11 7x16, then 22 goes through.
@@ -261,20 +263,20 @@ int autres(const Vue& v) {
   // The black left edge men cut off: 6, 16 black with 11 empty and a white
   // man on 21; the right edge men likewise. A minor chance: nothing is won
   // at once.
-  if (v.B(M(6, 16)) && v.O(11) && v.W(21)) a += 1;
+  if (v.W(21) && v.B(M(6, 16)) && v.O(11)) a += 1;
   if (v.B(M(15, 25)) && v.O(20) && v.W(30)) a += 1;
   // A man on the third row with the two rows ahead free of black men.
   if (v.unW(M(11, 12, 13, 14, 15)) && v.O(M(6, 7, 8, 9, 10)) && v.nonB(M(1, 2, 3, 4, 5))) a += 10;
   // Black men on 22 and 23 open to a capture from 27, 28 and 29 with nothing
   // behind them (a capture at once: met where the search evaluates a
   // position with a capture pending, after a pruned move).
-  if (v.B(M(22, 23)) && v.W(M(27, 28, 29)) && v.O(M(17, 18, 19))) a += 10;
+  if (v.W(M(27, 28, 29)) && v.B(M(22, 23)) && v.O(M(17, 18, 19))) a += 10;
   // The black centre pair 23/24 with holes behind.
-  if (v.B(M(23, 24)) && v.W(M(28, 29, 30)) && v.O(M(18, 19, 20))) a += 10;
+  if (v.W(M(28, 29, 30)) && v.B(M(23, 24)) && v.O(M(18, 19, 20))) a += 10;
   // The black left pair 21/22 with holes behind.
-  if (v.B(M(21, 22)) && v.W(M(26, 27, 28)) && v.O(M(16, 17, 18))) a += 10;
+  if (v.W(M(26, 27, 28)) && v.B(M(21, 22)) && v.O(M(16, 17, 18))) a += 10;
   // Many black men on the edges against a white centre.
-  if (v.B(M(16, 26)) && v.B(M(15, 25)) && v.W(M(22, 23, 28))) a += 1;
+  if (v.W(M(22, 23, 28)) && v.B(M(16, 26, 15, 25))) a += 1;
   return a;
 }
 
