@@ -99,16 +99,42 @@ template <int phase>
     // The right edge column left idle behind an empty 30 and 34.
     if (v.W(M(35, 40, 45)) && v.O(M(30, 34))) r -= 7;
   }
-  // Every phase.
-  // 31: the left back defence, better with 36 or 37 behind it.
+  // Every phase. The statements that need a man on 31, or on 33, are read
+  // under the test of that square, which the first of them makes anyway and
+  // which fails in about half the positions: the others are then skipped
+  // without a test of their own.
   if (v.W(31)) {
+    // 31: the left back defence, better with 36 or 37 behind it.
     if (v.W(M(36, 37))) r += 4;
     else if (v.O(M(36, 37))) r -= 3;
+    // The right flank 31, 34, 36, 38, 40 against 27, 29, 22, 23 with 28, 32, 33 empty.
+    if (v.W(M(34, 36, 38, 40)) && v.B(M(27, 29, 22, 23)) && v.O(M(28, 32, 33))) r -= 30;
+    // The left wing emptied (1, 2, 21, 22) with black on 7, 16, 18 against a full white left.
+    if (v.W(M(27, 28, 32, 36, 38)) && v.B(M(7, 16, 18)) && v.O(M(1, 2, 21, 22)) && v.X(26)) r += 20;
+    // 36 and 31 behind an empty 21 facing 16: the left wing is held.
+    if (v.W(36) && v.O(21) && v.B(16)) {
+      if (v.W(26)) r += 9;
+      else r += 4;
+    }
+    // A solid middle: 31 to 34 held with two of 27, 28 and 29 in front.
+    if (v.W(M(32, 33, 34)) && au_moins<2>(v.w & M(27, 28, 29))) r += 3;
+    // The tension 27 against 22 held with both sides backed.
+    if (v.W(M(27, 32)) && v.B(M(22, 17, 18))) r += 3;
   }
-  // 33: the pivot of the right half, held with 38 and 39.
   if (v.W(33)) {
+    // 33: the pivot of the right half, held with 38 and 39.
     if (v.W(M(38, 39))) r += 5;
     else if (v.O(M(38, 39))) r -= 4;
+    // The right triangle 29, 33, 38.
+    if (v.W(M(29, 38))) r += v.W(M(34, 39)) ? 10 : 5;
+    // 30, 35, 33 against 24 and 19 with 23 empty and no black man on 25: the
+    // black man on 24 hangs.
+    if (v.W(M(30, 35)) && v.B(M(24, 19)) && v.O(23) && !v.B(25)) r += 35;
+    // The centre held by a block of four with a man in front...
+    if (v.W(M(27, 28, 32)) && v.unW(M(22, 23, 29))) r += 10;
+  } else if (v.nonW(M(22, 23, 27, 28, 29, 32))) {
+    // ... or abandoned.
+    r -= 10;
   }
   // 28 against 23: the centre exchange is in the air; support from 32 and 33.
   if (v.W(28) && v.B(23)) {
@@ -119,15 +145,6 @@ template <int phase>
   if (v.B(M(22, 24)) && v.O(23)) {
     if (v.W(M(28, 29))) r += 5;
     else r -= 10;
-  }
-  // The right flank 31, 34, 36, 38, 40 against 27, 29, 22, 23 with 28, 32, 33 empty.
-  if (v.W(M(31, 34, 36, 38, 40)) && v.B(M(27, 29, 22, 23)) && v.O(M(28, 32, 33))) r -= 30;
-  // The left wing emptied (1, 2, 21, 22) with black on 7, 16, 18 against a full white left.
-  if (v.W(M(27, 28, 31, 32, 36, 38)) && v.B(M(7, 16, 18)) && v.O(M(1, 2, 21, 22)) && v.X(26)) r += 20;
-  // 36 and 31 behind an empty 21 facing 16: the left wing is held.
-  if (v.W(M(36, 31)) && v.O(21) && v.B(16)) {
-    if (v.W(26)) r += 9;
-    else r += 4;
   }
   // 26 against 21 and 17: the left edge is locked in black's favour.
   if (v.B(M(21, 17)) && v.W(26)) {
@@ -144,13 +161,8 @@ template <int phase>
     if (v.W(M(30, 35))) r += 3;
     else if (v.O(30)) r -= 7;
   }
-  // The right triangle 29, 33, 38.
-  if (v.W(M(29, 33, 38))) r += v.W(M(34, 39)) ? 10 : 5;
   // The column 29, 34, 40.
   if (v.W(M(29, 34, 40))) r += v.W(35) ? 2 : 1;
-  // 30, 35, 33 against 24 and 19 with 23 empty and no black man on 25: the
-  // black man on 24 hangs.
-  if (v.W(M(30, 35, 33)) && v.B(M(24, 19)) && v.O(23) && !v.B(25)) r += 35;
   // The left centre block 27, 28, 32, 37, 38 with 22 empty.
   if (v.W(M(27, 28, 32, 37, 38)) && v.O(22)) r += v.W(33) ? 12 : 8;
   // 40 and 45 against 25 with 30 and 29 empty: the black edge man is stuck.
@@ -162,9 +174,6 @@ template <int phase>
   if (v.nonW(M(26, 31, 36, 37, 41, 46, 47)) && v.unB(M(21, 26, 27, 31, 32))) r -= 45;
   // Both edge columns manned: men out of play.
   if (v.W(M(26, 36, 35, 45))) r -= 8;
-  // The centre: held by a block of four with a man in front, or abandoned.
-  if (v.W(M(27, 28, 32, 33)) && v.unW(M(22, 23, 29))) r += 10;
-  else if (v.nonW(M(22, 23, 27, 28, 29, 32, 33))) r -= 10;
   // One wing bare while the other holds four men or more.
   if ((v.nonW(AILE_DROITE) && au_moins<4>(v.w & AILE_GAUCHE)) || (v.nonW(AILE_GAUCHE) && au_moins<4>(v.w & AILE_DROITE)))
     r -= 9;
@@ -175,12 +184,8 @@ template <int phase>
   if (v.nonW(M(46, 47, 48, 49, 50)) && au_moins<2>(v.b & M(1, 2, 3, 4, 5))) r -= 10;
   // A hole behind the front men 27 and 28.
   if (v.W(M(27, 28)) && v.O(M(32, 33)) && v.unW(M(37, 38))) r -= 7;
-  // A solid middle: 31 to 34 held with two of 27, 28 and 29 in front.
-  if (v.W(M(31, 32, 33, 34)) && au_moins<2>(v.w & M(27, 28, 29))) r += 3;
   // The left corner 36, 41, 46 kept closed.
   if (v.W(M(36, 41, 46))) r += 2;
-  // The tension 27 against 22 held with both sides backed.
-  if (v.W(M(27, 31, 32)) && v.B(M(22, 17, 18))) r += 3;
   // Black massed on white's left wing with few white men to meet it.
   if (au_moins<4>(v.b & M(16, 17, 21, 22, 26)) && !au_moins<3>(v.w & M(27, 31, 32, 36, 37))) r -= 15;
   // Space: three men or more on the rows 21 to 30 and no black man there.
