@@ -99,7 +99,7 @@ template <int phase>
     // The right edge column left idle behind an empty 30 and 34.
     if (v.W(M(35, 40, 45)) && v.O(M(30, 34))) r -= 7;
   }
-  // Every phase. The statements that need a man on 31, or on 33, are read
+  // Every phase. The statements that need a man on 31, on 33 or on 28 are read
   // under the test of that square, which the first of them makes anyway and
   // which fails in about half the positions: the others are then skipped
   // without a test of their own.
@@ -136,10 +136,17 @@ template <int phase>
     // ... or abandoned.
     r -= 10;
   }
-  // 28 against 23: the centre exchange is in the air; support from 32 and 33.
-  if (v.W(28) && v.B(23)) {
-    if (v.W(M(32, 33))) r += 7;
-    else if (v.O(32) || v.O(33)) r -= 8;
+  // Likewise under a man on 28.
+  if (v.W(28)) {
+    // 28 against 23: the centre exchange is in the air; support from 32 and 33.
+    if (v.B(23)) {
+      if (v.W(M(32, 33))) r += 7;
+      else if (v.O(32) || v.O(33)) r -= 8;
+    }
+    // The left centre block 27, 28, 32, 37, 38 with 22 empty.
+    if (v.W(M(27, 32, 37, 38)) && v.O(22)) r += v.W(33) ? 12 : 8;
+    // A hole behind the front men 27 and 28.
+    if (v.W(27) && v.O(M(32, 33)) && v.unW(M(37, 38))) r -= 7;
   }
   // Two black men on 22 and 24 with 23 between them empty: the white centre is split.
   if (v.B(M(22, 24)) && v.O(23)) {
@@ -163,8 +170,6 @@ template <int phase>
   }
   // The column 29, 34, 40.
   if (v.W(M(29, 34, 40))) r += v.W(35) ? 2 : 1;
-  // The left centre block 27, 28, 32, 37, 38 with 22 empty.
-  if (v.W(M(27, 28, 32, 37, 38)) && v.O(22)) r += v.W(33) ? 12 : 8;
   // 40 and 45 against 25 with 30 and 29 empty: the black edge man is stuck.
   if (v.B(25) && v.W(M(40, 45)) && v.O(M(30, 29))) r += 20;
   // The left edge column 16, 21, 26 against 12: a chain with no back.
@@ -182,8 +187,6 @@ template <int phase>
   // No white man left on the back row while black still has men at home:
   // every runaway black man crowns.
   if (v.nonW(M(46, 47, 48, 49, 50)) && au_moins<2>(v.b & M(1, 2, 3, 4, 5))) r -= 10;
-  // A hole behind the front men 27 and 28.
-  if (v.W(M(27, 28)) && v.O(M(32, 33)) && v.unW(M(37, 38))) r -= 7;
   // The left corner 36, 41, 46 kept closed.
   if (v.W(M(36, 41, 46))) r += 2;
   // Black massed on white's left wing with few white men to meet it.
