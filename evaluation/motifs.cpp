@@ -313,11 +313,12 @@ inline int appliquer(const std::array<Regle, 64>& t, uint64_t g, const Vue& v) {
 // The anchors where paire<a, s> can give something once its first test
 // holds: a black man on e with f empty, on the side square with the square
 // behind it empty, or on d with one behind it. Elsewhere it gives nothing,
-// save near the edge (lateral) and where the man on c crowns, so the anchors
-// of the crowning row's neighbours are always kept. Two thirds of the
-// anchors found by the first test alone end there, each a call through a
-// table. A square of a pair off the board may read another square's bit:
-// that only lets an anchor through to its statement, which reads the board.
+// save near the edge (lateral) and where c lies in front of the crowning row
+// (the man there crowns next move): those anchors are always kept. Two thirds
+// of the anchors found by the first test alone gave nothing, each after a
+// call through a table. A square of a pair off the board may read another
+// square's bit: that only lets an anchor through to its statement, which
+// reads the board.
 template <int s>
 uint64_t paires_utiles(const Vue& v) {
   return (depuis(v.b, -2, 0) & depuis(v.v, -3, -s)) | (depuis(v.b, 0, 2 * s) & depuis(v.v, 1, 3 * s)) |
