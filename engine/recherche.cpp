@@ -254,15 +254,15 @@ struct SauvegardeNoeud {
 
 // Makes a move of the node's list (piece: the code on its origin), keeping
 // the count of quiet positions, the countdown of the promotion extension and
-// the mover's man advance flag, which it returns (0 or 1).
+// the mover's man advance flag, which it gives in avance (0 or 1); returns
+// the masks of the new position, m being the node's.
 template <bool MAX>
-int jouer_coup_noeud(const Coup& coup, uint8_t piece, bool prise) {
+Masques jouer_coup_noeud(const Coup& coup, uint8_t piece, bool prise, const Masques& m, int& avance) {
   coups_calmes = prise ? 0 : static_cast<uint8_t>(coups_calmes + 1);
   prolongation = prolongation == 2 ? 1 : 0;
-  const int avance = avance_pion(coup, piece, camp_du_noeud<MAX>()) ? 1 : 0;
+  avance = avance_pion(coup, piece, camp_du_noeud<MAX>()) ? 1 : 0;
   avance_au_trait<MAX>() = avance;
-  faire_coup(coup);
-  return avance;
+  return faire_coup(coup, m);
 }
 
 enum class Elagage { CHERCHER, ELAGUER, EVALUER_NOEUD };
@@ -444,8 +444,14 @@ void afficher_recherche(int16_t score) {
   }
 }
 
-int16_t chercher_max(int16_t alpha, int16_t beta, int p) { return chercher_max_noeud(alpha, beta, p, masques_damier()); }
-int16_t chercher_min(int16_t alpha, int16_t beta, int p) { return chercher_min_noeud(alpha, beta, p, masques_damier()); }
+int16_t chercher_max(int16_t alpha, int16_t beta, int p) {
+  preparer_apports();
+  return chercher_max_noeud(alpha, beta, p, masques_damier());
+}
+int16_t chercher_min(int16_t alpha, int16_t beta, int p) {
+  preparer_apports();
+  return chercher_min_noeud(alpha, beta, p, masques_damier());
+}
 
 namespace {
 
@@ -502,13 +508,14 @@ int16_t chercher_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& m) {
     if (racine) copie_racine = l[i];
     const Coup& coup = racine ? copie_racine : l[i];
     const uint8_t piece = Damier[coup.de];
-    const int avance = jouer_coup_noeud<MAX>(coup, piece, prises_noeud > 0);
+    int avance;
+    const Masques enfant = jouer_coup_noeud<MAX>(coup, piece, prises_noeud > 0, m, avance);
 
     // Every return leaves the board as the node found it: the caller's
     // principal-variation re-search starts from it.
     const Elagage elague = elagage<MAX>(p, avance);
     if (elague != Elagage::CHERCHER) {
-      const int e = evaluer_noeud(alpha, beta, masques_apres(m, coup, piece));
+      const int e = evaluer_noeud(alpha, beta, enfant);
       sauve.restaurer();
       if (elague == Elagage::EVALUER_NOEUD) return static_cast<int16_t>(e);
       // A pruned move takes its static score and never becomes the best move.
@@ -527,7 +534,7 @@ int16_t chercher_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& m) {
         coup.de == Partie[demi_coup + 1].de && coup.vers == Partie[demi_coup + 1].vers)
       s = score_coup_partie;
     else
-      s = chercher_enfant<MAX>(alpha, beta, p, i == 0, masques_apres(m, coup, piece));
+      s = chercher_enfant<MAX>(alpha, beta, p, i == 0, enfant);
     suivre_variante = 0;
     if (racine) noter_score_racine(i, coup, s, meilleur);
     sauve.restaurer();
