@@ -252,14 +252,25 @@ struct SauvegardeNoeud {
   }
 };
 
+// What every move of a node hands its child, the same for all of them: the
+// count of quiet positions and the countdown of the promotion extension
+// (which a move's promotion may set again).
+struct SuiteNoeud {
+  uint8_t coups_calmes;
+  int16_t prolongation;
+};
+inline SuiteNoeud suite_noeud(bool prise) {
+  return {prise ? uint8_t{0} : static_cast<uint8_t>(coups_calmes + 1), static_cast<int16_t>(prolongation == 2 ? 1 : 0)};
+}
+
 // Makes a move of the node's list (piece: the code on its origin), keeping
 // the count of quiet positions, the countdown of the promotion extension and
 // the mover's man advance flag, which it gives in avance (0 or 1); returns
 // the masks of the new position, m being the node's.
 template <bool MAX>
-Masques jouer_coup_noeud(const Coup& coup, uint8_t piece, bool prise, const Masques& m, int& avance) {
-  coups_calmes = prise ? 0 : static_cast<uint8_t>(coups_calmes + 1);
-  prolongation = prolongation == 2 ? 1 : 0;
+Masques jouer_coup_noeud(const Coup& coup, uint8_t piece, SuiteNoeud suite, const Masques& m, int& avance) {
+  coups_calmes = suite.coups_calmes;
+  prolongation = suite.prolongation;
   avance = avance_pion(coup, piece, camp_du_noeud<MAX>()) ? 1 : 0;
   avance_au_trait<MAX>() = avance;
   return faire_coup(coup, m);
@@ -491,6 +502,7 @@ int16_t chercher_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& m) {
 
   const uint8_t prises_noeud = prises_du_noeud(p);
   const SauvegardeNoeud<MAX> sauve;
+  const SuiteNoeud suite = suite_noeud(prises_noeud > 0);
   // The other side's pieces: a move that captures as many takes its last one.
   const int pieces_autre = pieces_du_camp(MAX ? camp_adverse : camp_racine);
   int s = 0;
@@ -509,7 +521,7 @@ int16_t chercher_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& m) {
     const Coup& coup = racine ? copie_racine : l[i];
     const uint8_t piece = Damier[coup.de];
     int avance;
-    const Masques enfant = jouer_coup_noeud<MAX>(coup, piece, prises_noeud > 0, m, avance);
+    const Masques enfant = jouer_coup_noeud<MAX>(coup, piece, suite, m, avance);
 
     // Every return leaves the board as the node found it: the caller's
     // principal-variation re-search starts from it.
