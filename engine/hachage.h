@@ -78,10 +78,14 @@ inline uint8_t empreinte(uint32_t verrou, uint8_t marque) {
 inline void anticiper_entree(uint32_t i) {
   if (nb_entrees_table == 0) return;
   const EntreeHachage* e = &TableHachage[i];
+  // An entry of 12 bytes may straddle two cache lines: its first and last
+  // bytes give both.
+  const uint8_t* fin = reinterpret_cast<const uint8_t*>(e) + sizeof *e - 1;
 #if defined(__x86_64__) || defined(__i386__)
-  asm volatile("prefetcht0 %0" : : "m"(*e));
+  asm volatile("prefetcht0 %0\n\tprefetcht0 %1" : : "m"(*e), "m"(*fin));
 #else
   __builtin_prefetch(e);
+  __builtin_prefetch(fin);
 #endif
 }
 
