@@ -126,10 +126,21 @@ int32_t& avance_autre() {
   return MAX ? avance_adverse : avance_camp;
 }
 
-// Plies where a node reads and fills the transposition table.
+// Plies where a node reads and fills the transposition table, as bits by ply
+// for max and min nodes, set when a search starts from decalage_table.
+uint64_t etages_table[2];
+
+void fixer_etages_table() {
+  etages_table[0] = etages_table[1] = 0;
+  for (int p = 0; p <= MAX_ETAGES + 1; ++p) {
+    if (p > 3 && p - decalage_table < 16) etages_table[1] |= uint64_t{1} << p;
+    if (p > 2 && p - decalage_table < 15) etages_table[0] |= uint64_t{1} << p;
+  }
+}
+
 template <bool MAX>
 bool table_utilisable(int p) {
-  return MAX ? p > 3 && p - decalage_table < 16 : p > 2 && p - decalage_table < 15;
+  return etages_table[MAX] >> p & 1;
 }
 
 // A node's use of the transposition table: whether it reads and fills it, and
@@ -457,10 +468,12 @@ void afficher_recherche(int16_t score) {
 
 int16_t chercher_max(int16_t alpha, int16_t beta, int p) {
   preparer_apports();
+  fixer_etages_table();
   return chercher_max_noeud(alpha, beta, p, masques_damier());
 }
 int16_t chercher_min(int16_t alpha, int16_t beta, int p) {
   preparer_apports();
+  fixer_etages_table();
   return chercher_min_noeud(alpha, beta, p, masques_damier());
 }
 
