@@ -16,6 +16,9 @@ inline int32_t cles_hachage[2][NB_CLES];
 inline uint8_t cles_du_fichier;
 
 inline uint32_t cle1, cle2;
+// Counts the changes of the key tables (a file read, a resize), for the
+// tables made from them.
+inline uint32_t version_cles;
 
 // Entry types, added to the camp_racine of the storing search.
 enum : uint8_t {

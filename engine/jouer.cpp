@@ -26,20 +26,12 @@ namespace {
 
 // What the apports were made from.
 struct SourceApports {
-  int32_t cles[2][NB_CLES];
-  uint8_t camp, libre;  // no padding: the whole record is compared
+  uint32_t version_cles;
+  uint8_t camp;
   uint8_t table_pions[51], table_dames[51];
 };
-static_assert(sizeof(SourceApports) == sizeof(int32_t[2][NB_CLES]) + 104, "no padding");
 SourceApports source_apports;
 bool apports_faits;
-
-void lire_source(SourceApports& s) {
-  s.camp = camp_racine;
-  std::memcpy(s.table_pions, etat_evaluation.table_pions, sizeof s.table_pions);
-  std::memcpy(s.table_dames, etat_evaluation.table_dames, sizeof s.table_dames);
-  std::memcpy(s.cles, cles_hachage, sizeof s.cles);
-}
 
 }  // namespace
 
@@ -70,14 +62,20 @@ void preparer_apports() {
       a.cle2 = static_cast<uint32_t>(cles_hachage[1][50 * code + s]);
       a.materiel = signe * (est_dame(static_cast<uint8_t>(code)) ? 3 : 1);
     }
-  lire_source(source_apports);
+  source_apports.version_cles = version_cles;
+  source_apports.camp = camp_racine;
+  std::memcpy(source_apports.table_pions, e.table_pions, sizeof e.table_pions);
+  std::memcpy(source_apports.table_dames, e.table_dames, sizeof e.table_dames);
   apports_faits = true;
 }
 
 void actualiser_apports() {
-  static SourceApports actuelle;
-  lire_source(actuelle);
-  if (!apports_faits || std::memcmp(&actuelle, &source_apports, sizeof actuelle) != 0) preparer_apports();
+  const SourceApports& s = source_apports;
+  const EtatEvaluation& e = etat_evaluation;
+  if (!apports_faits || s.version_cles != version_cles || s.camp != camp_racine ||
+      std::memcmp(s.table_pions, e.table_pions, sizeof s.table_pions) != 0 ||
+      std::memcmp(s.table_dames, e.table_dames, sizeof s.table_dames) != 0)
+    preparer_apports();
 }
 
 void jouer_coup(int i) {
