@@ -143,6 +143,13 @@ bool table_utilisable(int p) {
   return etages_table[MAX] >> p & 1;
 }
 
+// The tables a search reads that depend on the root side, the evaluation's
+// tables, the key tables or the table size, none of which changes while it runs.
+void preparer_recherche() {
+  preparer_apports();
+  fixer_etages_table();
+}
+
 // A node's use of the transposition table: whether it reads and fills it, and
 // its position's slot there, computed once for the look-up, the fetch ahead
 // and the stores.
@@ -467,13 +474,11 @@ void afficher_recherche(int16_t score) {
 }
 
 int16_t chercher_max(int16_t alpha, int16_t beta, int p) {
-  preparer_apports();
-  fixer_etages_table();
+  preparer_recherche();
   return chercher_max_noeud(alpha, beta, p, masques_damier());
 }
 int16_t chercher_min(int16_t alpha, int16_t beta, int p) {
-  preparer_apports();
-  fixer_etages_table();
+  preparer_recherche();
   return chercher_min_noeud(alpha, beta, p, masques_damier());
 }
 
