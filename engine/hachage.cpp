@@ -71,6 +71,7 @@ void cles_par_defaut(int32_t (&cles)[2][NB_CLES]) {
 }
 
 bool poser_cles(const unsigned char* o, size_t taille) {
+  ++version_cles;
   if (taille < sizeof cles_hachage) {
     // Half a file would pair good K1 values with garbage: take none of it.
     cles_par_defaut(cles_hachage);
@@ -121,6 +122,7 @@ void redimensionner_table() {
   for (int s = 0; s <= 50; ++s)
     for (int code = 1; code <= 4; ++code)
       cles_hachage[0][50 * code + s] = static_cast<int32_t>(hasard31() % n);
+  ++version_cles;
 }
 
 void vider_table() {

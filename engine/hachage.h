@@ -16,6 +16,9 @@ inline int32_t cles_hachage[2][NB_CLES];
 inline uint8_t cles_du_fichier;
 
 inline uint32_t cle1, cle2;
+// Counts the changes of the key tables (a file read, a resize), for the
+// tables made from them.
+inline uint32_t version_cles;
 
 // Entry types, added to the camp_racine of the storing search.
 enum : uint8_t {
@@ -78,10 +81,14 @@ inline uint8_t empreinte(uint32_t verrou, uint8_t marque) {
 inline void anticiper_entree(uint32_t i) {
   if (nb_entrees_table == 0) return;
   const EntreeHachage* e = &TableHachage[i];
+  // An entry of 12 bytes may straddle two cache lines: its first and last
+  // bytes give both.
+  const uint8_t* fin = reinterpret_cast<const uint8_t*>(e) + sizeof *e - 1;
 #if defined(__x86_64__) || defined(__i386__)
-  asm volatile("prefetcht0 %0" : : "m"(*e));
+  asm volatile("prefetcht0 %0\n\tprefetcht0 %1" : : "m"(*e), "m"(*fin));
 #else
   __builtin_prefetch(e);
+  __builtin_prefetch(fin);
 #endif
 }
 

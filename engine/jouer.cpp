@@ -22,9 +22,68 @@ void fixer_camp_racine(int camp) {
   }
 }
 
+namespace {
+
+// What the apports were made from.
+struct SourceApports {
+  uint32_t version_cles;
+  uint8_t camp;
+  uint8_t table_pions[51], table_dames[51];
+};
+SourceApports source_apports;
+bool apports_faits;
+
+}  // namespace
+
+void preparer_apports() {
+  const EtatEvaluation& e = etat_evaluation;
+  std::memset(apports, 0, sizeof apports);
+  for (int s = 1; s <= 50; ++s)
+    for (int code = PION_BLANC; code <= DAME_NOIRE; ++code) {
+      const int signe = signe_racine(static_cast<uint8_t>(code));
+      int32_t sommes[2] = {};
+      uint8_t comptes[12] = {};
+      if (est_dame(static_cast<uint8_t>(code))) {
+        sommes[0] = signe * e.table_dames[s];
+      } else {
+        const int v = case_vue(s, static_cast<uint8_t>(code));
+        sommes[0] = signe * e.table_pions[v];
+        sommes[1] = signe * table_rang[v];
+        comptes[(signe > 0 ? COMPTE_ZONES_CAMP : COMPTE_ZONES_ADVERSE) + table_zone[v]] = 1;
+        comptes[signe > 0 ? COMPTE_CENTRE_CAMP : COMPTE_CENTRE_ADVERSE] = table_centre[v];
+      }
+      unsigned char bloc[TAILLE_SOMMES];
+      std::memcpy(bloc, sommes, sizeof sommes);
+      std::memcpy(bloc + sizeof sommes, comptes, sizeof comptes);
+      Apport& a = apports[s][code];
+      std::memcpy(&a.sommes, bloc, sizeof a.sommes);
+      std::memcpy(&a.reste, bloc + sizeof a.sommes, sizeof a.reste);
+      a.cle1 = static_cast<uint32_t>(cles_hachage[0][50 * code + s]);
+      a.cle2 = static_cast<uint32_t>(cles_hachage[1][50 * code + s]);
+      a.materiel = signe * (est_dame(static_cast<uint8_t>(code)) ? 3 : 1);
+    }
+  source_apports.version_cles = version_cles;
+  source_apports.camp = camp_racine;
+  std::memcpy(source_apports.table_pions, e.table_pions, sizeof e.table_pions);
+  std::memcpy(source_apports.table_dames, e.table_dames, sizeof e.table_dames);
+  apports_faits = true;
+}
+
+void actualiser_apports() {
+  const SourceApports& s = source_apports;
+  const EtatEvaluation& e = etat_evaluation;
+  if (!apports_faits || s.version_cles != version_cles || s.camp != camp_racine ||
+      std::memcmp(s.table_pions, e.table_pions, sizeof s.table_pions) != 0 ||
+      std::memcmp(s.table_dames, e.table_dames, sizeof s.table_dames) != 0)
+    preparer_apports();
+}
+
 void jouer_coup(int i) {
   VELUNOR_VERIFIER(i >= 0 && i < nb_coups[etage], "a move beyond the list of its ply");
-  faire_coup(liste(etage)[i]);
+  // Outside the search the root side, the tables or the keys may have
+  // changed since the last move.
+  actualiser_apports();
+  faire_coup(liste(etage)[i], Masques{});
 }
 
 bool jouer_et_noter(int de, int vers, const uint8_t* cases_prises, int nb_prises) {

@@ -126,10 +126,28 @@ int32_t& avance_autre() {
   return MAX ? avance_adverse : avance_camp;
 }
 
-// Plies where a node reads and fills the transposition table.
+// Plies where a node reads and fills the transposition table, as bits by ply
+// for max and min nodes, set when a search starts from decalage_table.
+uint64_t etages_table[2];
+
+void fixer_etages_table() {
+  etages_table[0] = etages_table[1] = 0;
+  for (int p = 0; p <= MAX_ETAGES + 1; ++p) {
+    if (p > 3 && p - decalage_table < 16) etages_table[1] |= uint64_t{1} << p;
+    if (p > 2 && p - decalage_table < 15) etages_table[0] |= uint64_t{1} << p;
+  }
+}
+
 template <bool MAX>
 bool table_utilisable(int p) {
-  return MAX ? p > 3 && p - decalage_table < 16 : p > 2 && p - decalage_table < 15;
+  return etages_table[MAX] >> p & 1;
+}
+
+// The tables a search reads that depend on the root side, the evaluation's
+// tables, the key tables or the table size, none of which changes while it runs.
+void preparer_recherche() {
+  preparer_apports();
+  fixer_etages_table();
 }
 
 // A node's use of the transposition table: whether it reads and fills it, and
@@ -252,17 +270,28 @@ struct SauvegardeNoeud {
   }
 };
 
+// What every move of a node hands its child, the same for all of them: the
+// count of quiet positions and the countdown of the promotion extension
+// (which a move's promotion may set again).
+struct SuiteNoeud {
+  uint8_t coups_calmes;
+  int16_t prolongation;
+};
+inline SuiteNoeud suite_noeud(bool prise) {
+  return {prise ? uint8_t{0} : static_cast<uint8_t>(coups_calmes + 1), static_cast<int16_t>(prolongation == 2 ? 1 : 0)};
+}
+
 // Makes a move of the node's list (piece: the code on its origin), keeping
 // the count of quiet positions, the countdown of the promotion extension and
-// the mover's man advance flag, which it returns (0 or 1).
+// the mover's man advance flag, which it gives in avance (0 or 1); returns
+// the masks of the new position, m being the node's.
 template <bool MAX>
-int jouer_coup_noeud(const Coup& coup, uint8_t piece, bool prise) {
-  coups_calmes = prise ? 0 : static_cast<uint8_t>(coups_calmes + 1);
-  prolongation = prolongation == 2 ? 1 : 0;
-  const int avance = avance_pion(coup, piece, camp_du_noeud<MAX>()) ? 1 : 0;
+Masques jouer_coup_noeud(const Coup& coup, uint8_t piece, SuiteNoeud suite, const Masques& m, int& avance) {
+  coups_calmes = suite.coups_calmes;
+  prolongation = suite.prolongation;
+  avance = avance_pion(coup, piece, camp_du_noeud<MAX>()) ? 1 : 0;
   avance_au_trait<MAX>() = avance;
-  faire_coup(coup);
-  return avance;
+  return faire_coup(coup, m);
 }
 
 enum class Elagage { CHERCHER, ELAGUER, EVALUER_NOEUD };
@@ -444,8 +473,14 @@ void afficher_recherche(int16_t score) {
   }
 }
 
-int16_t chercher_max(int16_t alpha, int16_t beta, int p) { return chercher_max_noeud(alpha, beta, p, masques_damier()); }
-int16_t chercher_min(int16_t alpha, int16_t beta, int p) { return chercher_min_noeud(alpha, beta, p, masques_damier()); }
+int16_t chercher_max(int16_t alpha, int16_t beta, int p) {
+  preparer_recherche();
+  return chercher_max_noeud(alpha, beta, p, masques_damier());
+}
+int16_t chercher_min(int16_t alpha, int16_t beta, int p) {
+  preparer_recherche();
+  return chercher_min_noeud(alpha, beta, p, masques_damier());
+}
 
 namespace {
 
@@ -485,6 +520,7 @@ int16_t chercher_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& m) {
 
   const uint8_t prises_noeud = prises_du_noeud(p);
   const SauvegardeNoeud<MAX> sauve;
+  const SuiteNoeud suite = suite_noeud(prises_noeud > 0);
   // The other side's pieces: a move that captures as many takes its last one.
   const int pieces_autre = pieces_du_camp(MAX ? camp_adverse : camp_racine);
   int s = 0;
@@ -502,13 +538,14 @@ int16_t chercher_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& m) {
     if (racine) copie_racine = l[i];
     const Coup& coup = racine ? copie_racine : l[i];
     const uint8_t piece = Damier[coup.de];
-    const int avance = jouer_coup_noeud<MAX>(coup, piece, prises_noeud > 0);
+    int avance;
+    const Masques enfant = jouer_coup_noeud<MAX>(coup, piece, suite, m, avance);
 
     // Every return leaves the board as the node found it: the caller's
     // principal-variation re-search starts from it.
     const Elagage elague = elagage<MAX>(p, avance);
     if (elague != Elagage::CHERCHER) {
-      const int e = evaluer_noeud(alpha, beta, masques_apres(m, coup, piece));
+      const int e = evaluer_noeud(alpha, beta, enfant);
       sauve.restaurer();
       if (elague == Elagage::EVALUER_NOEUD) return static_cast<int16_t>(e);
       // A pruned move takes its static score and never becomes the best move.
@@ -527,7 +564,7 @@ int16_t chercher_noeud(int16_t alpha_, int16_t beta_, int p, const Masques& m) {
         coup.de == Partie[demi_coup + 1].de && coup.vers == Partie[demi_coup + 1].vers)
       s = score_coup_partie;
     else
-      s = chercher_enfant<MAX>(alpha, beta, p, i == 0, masques_apres(m, coup, piece));
+      s = chercher_enfant<MAX>(alpha, beta, p, i == 0, enfant);
     suivre_variante = 0;
     if (racine) noter_score_racine(i, coup, s, meilleur);
     sauve.restaurer();

@@ -192,9 +192,11 @@ TEST(Generateur, SemerTueursDepuisLaVariante) {
 // The masks carried from move to move stay those read from the board: every
 // move of random games from positions with men, kings, long captures and
 // promotions, including captures that end on their own starting square.
+const char* const DEPARTS_MASQUES[] = {"W:W31-50:B1-20", "W:WK3,28,32,33,37,38,42:B12,13,17,19,24,26,K49",
+                                       "B:W7,9,18,19,29,30,39:BK35,12,14", "W:WK46:B41,42,31,32,21,22,11,12,13"};
+
 TEST(Generateur, MasquesApresUnCoupCommeLus) {
-  const char* const departs[] = {"W:W31-50:B1-20", "W:WK3,28,32,33,37,38,42:B12,13,17,19,24,26,K49",
-                                 "B:W7,9,18,19,29,30,39:BK35,12,14", "W:WK46:B41,42,31,32,21,22,11,12,13"};
+  const auto& departs = DEPARTS_MASQUES;
   std::mt19937 alea(7);
   int coups = 0, prises = 0, promotions = 0;
   for (const char* fen : departs) {
@@ -213,6 +215,44 @@ TEST(Generateur, MasquesApresUnCoupCommeLus) {
         const uint8_t piece = Damier[c.de];
         m = masques_apres(m, c, piece);
         jouer_coup(i);
+        const Masques lus = masques_damier();
+        ASSERT_EQ(m.vides, lus.vides) << fen << " move " << k;
+        ASSERT_EQ(m.blancs, lus.blancs) << fen << " move " << k;
+        ASSERT_EQ(m.noirs, lus.noirs) << fen << " move " << k;
+        ASSERT_EQ(m.dames, lus.dames) << fen << " move " << k;
+        ++coups;
+        prises += c.nb_prises > 0;
+        promotions += Damier[c.vers] != piece;
+        camp = 1 - camp;
+      }
+    }
+  }
+  EXPECT_GT(coups, 1000);
+  EXPECT_GT(prises, 100);
+  EXPECT_GT(promotions, 10);
+}
+
+// The search's make-move gives the masks of the position it leaves on the
+// board, from the same random games.
+TEST(Generateur, MasquesDuCoupJoueCommeLus) {
+  std::mt19937 alea(11);
+  int coups = 0, prises = 0, promotions = 0;
+  for (const char* fen : DEPARTS_MASQUES) {
+    for (int partie = 0; partie < 20; ++partie) {
+      poser(fen);
+      preparer_listes();
+      profondeur = 0;
+      fixer_camp_racine(trait);
+      preparer_apports();
+      int camp = trait;
+      Masques m = masques_damier();
+      for (int k = 0; k < 60; ++k) {
+        etage = 1;
+        const int n = generer_coups(camp, m);
+        if (n == 0) break;
+        const Coup c = liste(1)[static_cast<int>(alea() % static_cast<unsigned>(n))];
+        const uint8_t piece = Damier[c.de];
+        m = faire_coup(c, m);
         const Masques lus = masques_damier();
         ASSERT_EQ(m.vides, lus.vides) << fen << " move " << k;
         ASSERT_EQ(m.blancs, lus.blancs) << fen << " move " << k;

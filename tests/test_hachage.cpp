@@ -153,6 +153,47 @@ TEST_F(Hachage, LaTenueDesClesEgaleLeRecalcul) {
   EXPECT_GT(coups, 1000);
 }
 
+// The make-move reads the keys from a table made from the key tables: a
+// resize, which draws new K1 values, or keys read again from a file, reach
+// the next move, and so does a search started after them.
+TEST_F(Hachage, LesCoupsSuiventLesNouvellesCles) {
+  preparer_listes();
+  fixer_camp_racine(0);
+  semer_hasard(5);
+  unsigned char image[sizeof cles_hachage];
+  for (unsigned char& o : image) o = static_cast<unsigned char>(hasard31());
+  const std::pair<const char*, void (*)()> changements[] = {
+      {"resize", [] {
+         taille_table = 50;
+         decalage_table = 0;
+         redimensionner_table();
+       }},
+      {"file", [] {
+         static unsigned char autre[sizeof cles_hachage];
+         for (unsigned char& o : autre) o = static_cast<unsigned char>(hasard31());
+         ASSERT_TRUE(poser_cles(autre, sizeof autre));
+       }},
+  };
+  for (const auto& [nom, changer] : changements) {
+    ASSERT_TRUE(poser_cles(image, sizeof image));
+    poser("W:W31-50:B1-20");
+    calculer_cles();
+    etage = 1;
+    ASSERT_GT(generer_coups(trait), 0);
+    jouer_coup(0);
+    changer();
+    calculer_cles();
+    trait = static_cast<uint8_t>(1 - trait);
+    ASSERT_GT(generer_coups(trait), 0);
+    jouer_coup(0);
+    const uint32_t tenue1 = cle1, tenue2 = cle2;
+    calculer_cles();
+    EXPECT_EQ(tenue1, cle1) << nom;
+    EXPECT_EQ(tenue2, cle2) << nom;
+  }
+  lire_cles();
+}
+
 TEST_F(Hachage, EmplacementEtConditionsDeLecture) {
   EXPECT_EQ(nb_entrees_table, 10u * 1310u);
   profondeur = 6;
