@@ -22,10 +22,54 @@ constexpr uint64_t AILE_DROITE = M(24, 25, 30, 34, 35, 39, 40, 44, 45, 50);
 constexpr uint64_t RANGEES_3_4 = M(11, 12, 13, 14, 15, 16, 17, 18, 19, 20);
 constexpr uint64_t RANGEES_5_6 = M(21, 22, 23, 24, 25, 26, 27, 28, 29, 30);
 
+// The view as the statements read it. A mask that reaches beyond bit 30 is a
+// 64-bit constant, loaded by an instruction of its own before the test; the
+// squares 22 to 50 fit a 32-bit constant once the sets are moved down 24
+// bits, so each set is also kept moved, and a test reads whichever copy its
+// mask fits (the choice is made when compiling). The moved copies are hidden
+// from the compiler, which would otherwise fold the shift back into the masks.
+class VueF {
+ public:
+  explicit VueF(const Vue& x) : pres{x.w, x.b, x.v}, loin{cacher(x.w >> BAS), cacher(x.b >> BAS), cacher(x.v >> BAS)} {}
+  bool W(uint64_t m) const { return dans(0, m) == cadre(m); }
+  bool B(uint64_t m) const { return dans(1, m) == cadre(m); }
+  bool O(uint64_t m) const { return dans(2, m) == cadre(m); }
+  bool X(uint64_t m) const { return dans(2, m) == 0; }
+  bool nonW(uint64_t m) const { return dans(0, m) == 0; }
+  bool nonB(uint64_t m) const { return dans(1, m) == 0; }
+  bool unW(uint64_t m) const { return dans(0, m) != 0; }
+  bool unB(uint64_t m) const { return dans(1, m) != 0; }
+  bool W(int s) const { return W(M(s)); }
+  bool B(int s) const { return B(M(s)); }
+  bool O(int s) const { return O(M(s)); }
+  bool X(int s) const { return X(M(s)); }
+  // At least k white / black men on the squares of m.
+  template <int k>
+  bool au_moins_W(uint64_t m) const { return au_moins<k>(dans(0, m)); }
+  template <int k>
+  bool au_moins_B(uint64_t m) const { return au_moins<k>(dans(1, m)); }
+
+ private:
+  static constexpr int BAS = 24;
+  // Bits 0 to 30: what a sign-extended 32-bit constant reaches.
+  static constexpr bool court(uint64_t m) { return m < (uint64_t{1} << 31); }
+  // The moved copy serves a mask that does not fit as it is and fits moved.
+  static constexpr bool moins(uint64_t m) {
+    return !court(m) && (m & ((uint64_t{1} << BAS) - 1)) == 0 && court(m >> BAS);
+  }
+  static constexpr uint64_t cadre(uint64_t m) { return moins(m) ? m >> BAS : m; }
+  uint64_t dans(int i, uint64_t m) const { return moins(m) ? loin[i] & (m >> BAS) : pres[i] & m; }
+  static uint64_t cacher(uint64_t x) {
+    asm("" : "+r"(x));
+    return x;
+  }
+  uint64_t pres[3], loin[3];  // white men, black men, empty squares
+};
+
 // Inlined in both calls below: the call costs more than the tests that usually
 // fail. The phase is a constant of each copy, its tests gone.
 template <int phase>
-[[gnu::always_inline]] inline int formations_blanches(const Vue& v) {
+[[gnu::always_inline]] inline int formations_blanches(const VueF& v) {
   int r = 0;
   if (phase < 2) {
     // 29 against a black man on 25 is a weak outpost; in the opening the enemy
@@ -44,7 +88,7 @@ template <int phase>
       // Occupying the centre at once costs tempo in the opening.
       if (phase == 0 && v.unW(M(22, 23))) r -= 12;
       // Three men or more sent to the rows 11 to 20 before the middle game is over: overextended.
-      if (au_moins<3>(v.w & RANGEES_3_4)) r -= 20;
+      if (v.au_moins_W<3>(RANGEES_3_4)) r -= 20;
     }
     if (v.unW(M(22, 23, 24))) {
       // The centre triangle 22, 23, 27, 29 against 18, 12, 13 with 17 and 19 empty.
@@ -117,7 +161,7 @@ template <int phase>
       else r += 4;
     }
     // A solid middle: 31 to 34 held with two of 27, 28 and 29 in front.
-    if (v.W(M(32, 33, 34)) && au_moins<2>(v.w & M(27, 28, 29))) r += 3;
+    if (v.W(M(32, 33, 34)) && v.au_moins_W<2>(M(27, 28, 29))) r += 3;
     // The tension 27 against 22 held with both sides backed.
     if (v.W(M(27, 32)) && v.B(M(22, 17, 18))) r += 3;
   }
@@ -180,21 +224,21 @@ template <int phase>
   // Both edge columns manned: men out of play.
   if (v.W(M(26, 36, 35, 45))) r -= 8;
   // One wing bare while the other holds four men or more.
-  if ((v.nonW(AILE_DROITE) && au_moins<4>(v.w & AILE_GAUCHE)) || (v.nonW(AILE_GAUCHE) && au_moins<4>(v.w & AILE_DROITE)))
+  if ((v.nonW(AILE_DROITE) && v.au_moins_W<4>(AILE_GAUCHE)) || (v.nonW(AILE_GAUCHE) && v.au_moins_W<4>(AILE_DROITE)))
     r -= 9;
   // The back row guarded by its three middle men.
   if (v.O(M(46, 50)) && v.W(M(47, 48, 49))) r += 4;
   // No white man left on the back row while black still has men at home:
   // every runaway black man crowns.
-  if (v.nonW(M(46, 47, 48, 49, 50)) && au_moins<2>(v.b & M(1, 2, 3, 4, 5))) r -= 10;
+  if (v.nonW(M(46, 47, 48, 49, 50)) && v.au_moins_B<2>(M(1, 2, 3, 4, 5))) r -= 10;
   // The left corner 36, 41, 46 kept closed.
   if (v.W(M(36, 41, 46))) r += 2;
   // Black massed on white's left wing with few white men to meet it.
-  if (au_moins<4>(v.b & M(16, 17, 21, 22, 26)) && !au_moins<3>(v.w & M(27, 31, 32, 36, 37))) r -= 15;
+  if (v.au_moins_B<4>(M(16, 17, 21, 22, 26)) && !v.au_moins_W<3>(M(27, 31, 32, 36, 37))) r -= 15;
   // Space: three men or more on the rows 21 to 30 and no black man there.
-  if (v.nonB(RANGEES_5_6) && au_moins<3>(v.w & RANGEES_5_6)) r += 7;
+  if (v.nonB(RANGEES_5_6) && v.au_moins_W<3>(RANGEES_5_6)) r += 7;
   // Undeveloped in the middle game: the back row untouched and two men still in front of it.
-  if (phase > 0 && v.W(M(46, 47, 48, 49, 50)) && au_moins<2>(v.w & M(41, 42, 43, 44, 45))) r -= 5;
+  if (phase > 0 && v.W(M(46, 47, 48, 49, 50)) && v.au_moins_W<2>(M(41, 42, 43, 44, 45))) r -= 5;
   // The squares 42, 43 and 48 all empty: no man left to guard the centre of the back.
   if (phase > 0 && v.O(M(42, 43, 48))) r -= 4;
   // The golden man on 48 kept in the middle game.
@@ -204,7 +248,7 @@ template <int phase>
 
 template <int phase>
 int formations_phase(const Vue& v, const Vue& tournee) {
-  return std::clamp(formations_blanches<phase>(v) - formations_blanches<phase>(tournee), -50, 50);
+  return std::clamp(formations_blanches<phase>(VueF(v)) - formations_blanches<phase>(VueF(tournee)), -50, 50);
 }
 
 }  // namespace
