@@ -148,17 +148,21 @@ template <int phase>
   // which fails in about half the positions: the others are then skipped
   // without a test of their own.
   if (v.W(31)) {
-    // 31: the left back defence, better with 36 or 37 behind it.
-    if (v.W(M(36, 37))) r += 4;
-    else if (v.O(M(36, 37))) r -= 3;
-    // The right flank 31, 34, 36, 38, 40 against 27, 29, 22, 23 with 28, 32, 33 empty.
-    if (v.W(M(34, 36, 38, 40)) && v.B(M(27, 29, 22, 23)) && v.O(M(28, 32, 33))) r -= 30;
-    // The left wing emptied (1, 2, 21, 22) with black on 7, 16, 18 against a full white left.
-    if (v.W(M(27, 28, 32, 36, 38)) && v.B(M(7, 16, 18)) && v.O(M(1, 2, 21, 22)) && v.X(26)) r += 20;
-    // 36 and 31 behind an empty 21 facing 16: the left wing is held.
-    if (v.W(36) && v.O(21) && v.B(16)) {
-      if (v.W(26)) r += 9;
-      else r += 4;
+    // 31: the left back defence, better with 36 or 37 behind it. The
+    // statements that need a man on 36 as well are read under its test.
+    if (v.W(36)) {
+      if (v.W(37)) r += 4;
+      // The right flank 31, 34, 36, 38, 40 against 27, 29, 22, 23 with 28, 32, 33 empty.
+      if (v.W(M(34, 38, 40)) && v.B(M(27, 29, 22, 23)) && v.O(M(28, 32, 33))) r -= 30;
+      // The left wing emptied (1, 2, 21, 22) with black on 7, 16, 18 against a full white left.
+      if (v.W(M(27, 28, 32, 38)) && v.B(M(7, 16, 18)) && v.O(M(1, 2, 21, 22)) && v.X(26)) r += 20;
+      // 36 and 31 behind an empty 21 facing 16: the left wing is held.
+      if (v.O(21) && v.B(16)) {
+        if (v.W(26)) r += 9;
+        else r += 4;
+      }
+    } else if (v.O(M(36, 37))) {
+      r -= 3;
     }
     // A solid middle: 31 to 34 held with two of 27, 28 and 29 in front.
     if (v.W(M(32, 33, 34)) && v.au_moins_W<2>(M(27, 28, 29))) r += 3;
@@ -211,11 +215,12 @@ template <int phase>
   if (v.W(25)) {
     if (v.W(M(30, 35))) r += 3;
     else if (v.O(30)) r -= 7;
+  } else if (v.B(25) && v.W(M(40, 45)) && v.O(M(30, 29))) {
+    // 40 and 45 against 25 with 30 and 29 empty: the black edge man is stuck.
+    r += 20;
   }
   // The column 29, 34, 40.
   if (v.W(M(29, 34, 40))) r += v.W(35) ? 2 : 1;
-  // 40 and 45 against 25 with 30 and 29 empty: the black edge man is stuck.
-  if (v.B(25) && v.W(M(40, 45)) && v.O(M(30, 29))) r += 20;
   // The left edge column 16, 21, 26 against 12: a chain with no back.
   if (v.W(M(16, 21, 26)) && v.B(12)) r += v.W(31) ? 3 : -9;
   // Without a fixed anchor: a wing left without any white man while the enemy
