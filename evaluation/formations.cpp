@@ -231,23 +231,27 @@ template <int phase>
   // One wing bare while the other holds four men or more.
   if ((v.nonW(AILE_DROITE) && v.au_moins_W<4>(AILE_GAUCHE)) || (v.nonW(AILE_GAUCHE) && v.au_moins_W<4>(AILE_DROITE)))
     r -= 9;
-  // The back row guarded by its three middle men.
-  if (v.O(M(46, 50)) && v.W(M(47, 48, 49))) r += 4;
-  // No white man left on the back row while black still has men at home:
-  // every runaway black man crowns.
-  if (v.nonW(M(46, 47, 48, 49, 50)) && v.au_moins_B<2>(M(1, 2, 3, 4, 5))) r -= 10;
   // The left corner 36, 41, 46 kept closed.
   if (v.W(M(36, 41, 46))) r += 2;
   // Black massed on white's left wing with few white men to meet it.
   if (v.au_moins_B<4>(M(16, 17, 21, 22, 26)) && !v.au_moins_W<3>(M(27, 31, 32, 36, 37))) r -= 15;
   // Space: three men or more on the rows 21 to 30 and no black man there.
   if (v.nonB(RANGEES_5_6) && v.au_moins_W<3>(RANGEES_5_6)) r += 7;
-  // Undeveloped in the middle game: the back row untouched and two men still in front of it.
-  if (phase > 0 && v.W(M(46, 47, 48, 49, 50)) && v.au_moins_W<2>(M(41, 42, 43, 44, 45))) r -= 5;
-  // The squares 42, 43 and 48 all empty: no man left to guard the centre of the back.
-  if (phase > 0 && v.O(M(42, 43, 48))) r -= 4;
-  // The golden man on 48 kept in the middle game.
-  if (phase > 0 && v.W(M(42, 43, 48))) r += 2;
+  // The back row, its statements read under the test of its middle square.
+  if (v.W(48)) {
+    // The back row guarded by its three middle men.
+    if (v.O(M(46, 50)) && v.W(M(47, 49))) r += 4;
+    // Undeveloped in the middle game: the back row untouched and two men still in front of it.
+    if (phase > 0 && v.W(M(46, 47, 49, 50)) && v.au_moins_W<2>(M(41, 42, 43, 44, 45))) r -= 5;
+    // The golden man on 48 kept in the middle game.
+    if (phase > 0 && v.W(M(42, 43))) r += 2;
+  } else {
+    // No white man left on the back row while black still has men at home:
+    // every runaway black man crowns.
+    if (v.nonW(M(46, 47, 49, 50)) && v.au_moins_B<2>(M(1, 2, 3, 4, 5))) r -= 10;
+    // The squares 42, 43 and 48 all empty: no man left to guard the centre of the back.
+    if (phase > 0 && v.O(M(42, 43, 48))) r -= 4;
+  }
   return r;
 }
 
