@@ -225,12 +225,16 @@ template <int phase>
   if (v.W(M(16, 21, 26)) && v.B(12)) r += v.W(31) ? 3 : -9;
   // Without a fixed anchor: a wing left without any white man while the enemy
   // holds it.
-  if (v.nonW(M(26, 31, 36, 37, 41, 46, 47)) && v.unB(M(21, 26, 27, 31, 32))) r -= 45;
+  if (v.nonW(M(26, 31, 36, 37, 41, 46, 47))) {
+    if (v.unB(M(21, 26, 27, 31, 32))) r -= 45;
+    // One wing bare while the other holds four men or more: the left one
+    // (its squares include these), ...
+    if (v.nonW(AILE_GAUCHE) && v.au_moins_W<4>(AILE_DROITE)) r -= 9;
+  }
+  // ... or the right one (the two exclude each other).
+  if (v.nonW(AILE_DROITE) && v.au_moins_W<4>(AILE_GAUCHE)) r -= 9;
   // Both edge columns manned: men out of play.
   if (v.W(M(26, 36, 35, 45))) r -= 8;
-  // One wing bare while the other holds four men or more.
-  if ((v.nonW(AILE_DROITE) && v.au_moins_W<4>(AILE_GAUCHE)) || (v.nonW(AILE_GAUCHE) && v.au_moins_W<4>(AILE_DROITE)))
-    r -= 9;
   // The left corner 36, 41, 46 kept closed.
   if (v.W(M(36, 41, 46))) r += 2;
   // Black massed on white's left wing with few white men to meet it.
