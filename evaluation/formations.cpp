@@ -71,11 +71,17 @@ class VueF {
 template <int phase>
 [[gnu::always_inline]] inline int formations_blanches(const VueF& v) {
   int r = 0;
-  if (phase < 2) {
+  // The statements that need a man on 29, read under its test.
+  if (v.W(29)) {
+    // The column 29, 34, 40.
+    if (v.W(M(34, 40))) r += v.W(35) ? 2 : 1;
     // 29 against a black man on 25 is a weak outpost; in the opening the enemy
-    // on 29 or 28 has overreached.
-    if (v.W(29) && v.B(25)) r -= 5;
-    else if (phase == 0 && v.unB(M(29, 28))) r += 8;
+    // on 28 has overreached.
+    if (phase < 2 && v.B(25)) r -= 5;
+    else if (phase == 0 && v.B(28)) r += 8;
+  } else if (phase == 0 && v.unB(M(29, 28))) {
+    // The enemy on 29 or 28 in the opening has overreached.
+    r += 8;
   }
   // The statements about men beyond the fifth row (11 to 24), seldom there
   // before the ending, read only when one is.
@@ -201,11 +207,6 @@ template <int phase>
     if (v.W(M(28, 29))) r += 5;
     else r -= 10;
   }
-  // 26 against 21 and 17: the left edge is locked in black's favour.
-  if (v.B(M(21, 17)) && v.W(26)) {
-    if (v.W(M(31, 36))) r -= 5;
-    else r -= 15;
-  }
   // 35 and 30 with 24 empty against 19 and 20: the right edge is under pressure.
   if (v.W(M(35, 30)) && v.O(24) && v.B(M(19, 20))) {
     if (v.W(29)) r += 2;
@@ -219,13 +220,21 @@ template <int phase>
     // 40 and 45 against 25 with 30 and 29 empty: the black edge man is stuck.
     r += 20;
   }
-  // The column 29, 34, 40.
-  if (v.W(M(29, 34, 40))) r += v.W(35) ? 2 : 1;
-  // The left edge column 16, 21, 26 against 12: a chain with no back.
-  if (v.W(M(16, 21, 26)) && v.B(12)) r += v.W(31) ? 3 : -9;
-  // Without a fixed anchor: a wing left without any white man while the enemy
-  // holds it.
-  if (v.nonW(M(26, 31, 36, 37, 41, 46, 47))) {
+  // The statements that need a man on 26, read under its test; without one,
+  // those that need the left wing bare of white men.
+  if (v.W(26)) {
+    // 26 against 21 and 17: the left edge is locked in black's favour.
+    if (v.B(M(21, 17))) {
+      if (v.W(M(31, 36))) r -= 5;
+      else r -= 15;
+    }
+    // The left edge column 16, 21, 26 against 12: a chain with no back.
+    if (v.W(M(16, 21)) && v.B(12)) r += v.W(31) ? 3 : -9;
+    // Both edge columns manned: men out of play.
+    if (v.W(M(36, 35, 45))) r -= 8;
+  } else if (v.nonW(M(31, 36, 37, 41, 46, 47))) {
+    // Without a fixed anchor: a wing left without any white man while the
+    // enemy holds it.
     if (v.unB(M(21, 26, 27, 31, 32))) r -= 45;
     // One wing bare while the other holds four men or more: the left one
     // (its squares include these), ...
@@ -233,8 +242,6 @@ template <int phase>
   }
   // ... or the right one (the two exclude each other).
   if (v.nonW(AILE_DROITE) && v.au_moins_W<4>(AILE_GAUCHE)) r -= 9;
-  // Both edge columns manned: men out of play.
-  if (v.W(M(26, 36, 35, 45))) r -= 8;
   // The left corner 36, 41, 46 kept closed.
   if (v.W(M(36, 41, 46))) r += 2;
   // Black massed on white's left wing with few white men to meet it.
