@@ -79,6 +79,8 @@ template <int phase>
     // on 28 has overreached.
     if (phase < 2 && v.B(25)) r -= 5;
     else if (phase == 0 && v.B(28)) r += 8;
+    // 29 with a man already on 15: the right wing is overstretched.
+    if (phase < 2 && v.W(15)) r -= 10;
   } else if (phase == 0 && v.unB(M(29, 28))) {
     // The enemy on 29 or 28 in the opening has overreached.
     r += 8;
@@ -87,8 +89,6 @@ template <int phase>
   // before the ending, read only when one is.
   if (v.unW(entre(11, 24))) {
     if (phase < 2) {
-      // 29 with a man already on 15: the right wing is overstretched.
-      if (v.W(M(29, 15))) r -= 10;
       // A man sent to the enemy's third row this early is lost.
       if (v.unW(M(17, 18, 19))) r -= 38;
       // Occupying the centre at once costs tempo in the opening.
