@@ -237,7 +237,7 @@ template <int phase>
     // enemy holds it.
     if (v.unB(M(21, 26, 27, 31, 32))) r -= 45;
     // One wing bare while the other holds four men or more: the left one
-    // (its squares include these), ...
+    // (bare, it leaves these squares bare too), ...
     if (v.nonW(AILE_GAUCHE) && v.au_moins_W<4>(AILE_DROITE)) r -= 9;
   }
   // ... or the right one (the two exclude each other).
