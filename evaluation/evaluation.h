@@ -119,46 +119,6 @@ struct DetailEvaluation {
 };
 int16_t evaluer_detail(int camp, int16_t alpha, int16_t beta, DetailEvaluation& d);
 
-// Upkeep by the search's make-move, so that the sums above stay those of the
-// board without recomputing them. Signs are + for camp_racine's pieces.
+// The sign of a piece in the running sums: + for camp_racine's pieces. The
+// search's make-move keeps the sums from what each piece adds on each square.
 inline int signe_racine(uint8_t code) { return (code >= PION_NOIR ? 1 : 0) == camp_racine ? 1 : -1; }
-
-// Piece b leaves f for t (before any promotion).
-inline void suivre_deplacement(uint8_t b, int f, int t) {
-  EtatEvaluation& e = etat_evaluation;
-  const int signe = signe_racine(b);
-  if (est_dame(b)) {
-    e.somme_cases += signe * (e.table_dames[t] - e.table_dames[f]);
-    return;
-  }
-  const int vf = case_vue(f, b), vt = case_vue(t, b);
-  e.somme_cases += signe * (e.table_pions[vt] - e.table_pions[vf]);
-  e.ecart_tempo += signe * (table_rang[vt] - table_rang[vf]);
-  uint8_t* c = e.comptes + (signe > 0 ? COMPTE_ZONES_CAMP : COMPTE_ZONES_ADVERSE);
-  --c[table_zone[vf]];
-  ++c[table_zone[vt]];
-  e.comptes[signe > 0 ? COMPTE_CENTRE_CAMP : COMPTE_CENTRE_ADVERSE] +=
-      static_cast<uint8_t>(table_centre[vt] - table_centre[vf]);
-}
-
-// Piece a captured on s.
-inline void suivre_prise(uint8_t a, int s) {
-  EtatEvaluation& e = etat_evaluation;
-  const int signe = signe_racine(a);
-  if (est_dame(a)) {
-    e.somme_cases -= signe * e.table_dames[s];
-    return;
-  }
-  const int v = case_vue(s, a);
-  e.somme_cases -= signe * e.table_pions[v];
-  e.ecart_tempo -= signe * table_rang[v];
-  --e.comptes[(signe > 0 ? COMPTE_ZONES_CAMP : COMPTE_ZONES_ADVERSE) + table_zone[v]];
-  e.comptes[signe > 0 ? COMPTE_CENTRE_CAMP : COMPTE_CENTRE_ADVERSE] -= table_centre[v];
-}
-
-// Man b crowned on t: its table value becomes a king's. Tempo, zones and
-// centre keep the man's last contribution until the next root.
-inline void suivre_promotion(uint8_t b, int t) {
-  EtatEvaluation& e = etat_evaluation;
-  e.somme_cases += signe_racine(b) * (e.table_dames[t] - e.table_pions[case_vue(t, b)]);
-}
