@@ -17,6 +17,8 @@
 // block of four 32-bit lanes and one more lane. The counts ride four to a
 // lane; a count never falls below zero (it counts real men, and a crowned
 // man's count stays until the next root), so no lane borrows from the next.
+// The lanes are unsigned: the signed sums wrap in them as stored, and the
+// state a move makes before any root has set the sums stays defined.
 static_assert(offsetof(EtatEvaluation, ecart_tempo) == offsetof(EtatEvaluation, somme_cases) + 4 &&
                   offsetof(EtatEvaluation, comptes) == offsetof(EtatEvaluation, somme_cases) + 8 &&
                   sizeof(EtatEvaluation::comptes) == 12,
@@ -24,7 +26,7 @@ static_assert(offsetof(EtatEvaluation, ecart_tempo) == offsetof(EtatEvaluation, 
 constexpr size_t TAILLE_SOMMES = 20;
 inline unsigned char* sommes_evaluation() { return reinterpret_cast<unsigned char*>(&etat_evaluation.somme_cases); }
 
-using Voie4 = int32_t __attribute__((vector_size(16)));
+using Voie4 = uint32_t __attribute__((vector_size(16)));
 
 // The padded bit of each square as a mask (none for square 0).
 inline constexpr auto MASQUE_CASE = [] {
@@ -39,7 +41,7 @@ inline constexpr auto MASQUE_CASE = [] {
 // camp_racine; a king adds only its table value to the sums.
 struct alignas(32) Apport {
   Voie4 sommes;
-  int32_t reste;
+  uint32_t reste;
   uint32_t cle1, cle2;
   int32_t materiel;
 };
@@ -103,7 +105,7 @@ inline void restaurer_noeud(const EtatNoeud& e) {
   VELUNOR_VERIFIER(b >= PION_BLANC && b <= DAME_NOIRE && (Damier[t] == VIDE || t == f), "a move from an empty square or to an occupied one");
   const Apport& part = apports[f][b];
   Voie4 sommes;
-  int32_t reste;
+  uint32_t reste;
   std::memcpy(&sommes, sommes_evaluation(), sizeof sommes);
   std::memcpy(&reste, sommes_evaluation() + sizeof sommes, sizeof reste);
   sommes -= part.sommes;
