@@ -195,15 +195,20 @@ TEST(Generateur, SemerTueursDepuisLaVariante) {
 const char* const DEPARTS_MASQUES[] = {"W:W31-50:B1-20", "W:WK3,28,32,33,37,38,42:B12,13,17,19,24,26,K49",
                                        "B:W7,9,18,19,29,30,39:BK35,12,14", "W:WK46:B41,42,31,32,21,22,11,12,13"};
 
-TEST(Generateur, MasquesApresUnCoupCommeLus) {
-  const auto& departs = DEPARTS_MASQUES;
-  std::mt19937 alea(7);
+// Random games from each start, each move made by jouer (move, its index in
+// the list, the masks before it), which returns the masks it carries to the
+// next position; they must be those read from the board.
+template <class Jouer>
+void suivre_masques(unsigned graine, Jouer jouer) {
+  std::mt19937 alea(graine);
   int coups = 0, prises = 0, promotions = 0;
-  for (const char* fen : departs) {
+  for (const char* fen : DEPARTS_MASQUES) {
     for (int partie = 0; partie < 20; ++partie) {
       poser(fen);
       preparer_listes();
       profondeur = 0;
+      fixer_camp_racine(trait);
+      preparer_apports();
       int camp = trait;
       Masques m = masques_damier();
       for (int k = 0; k < 60; ++k) {
@@ -213,8 +218,7 @@ TEST(Generateur, MasquesApresUnCoupCommeLus) {
         const int i = static_cast<int>(alea() % static_cast<unsigned>(n));
         const Coup c = liste(1)[i];
         const uint8_t piece = Damier[c.de];
-        m = masques_apres(m, c, piece);
-        jouer_coup(i);
+        m = jouer(c, i, m);
         const Masques lus = masques_damier();
         ASSERT_EQ(m.vides, lus.vides) << fen << " move " << k;
         ASSERT_EQ(m.blancs, lus.blancs) << fen << " move " << k;
@@ -232,42 +236,18 @@ TEST(Generateur, MasquesApresUnCoupCommeLus) {
   EXPECT_GT(promotions, 10);
 }
 
+TEST(Generateur, MasquesApresUnCoupCommeLus) {
+  suivre_masques(7, [](const Coup& c, int i, const Masques& m) {
+    const Masques apres = masques_apres(m, c, Damier[c.de]);
+    jouer_coup(i);
+    return apres;
+  });
+}
+
 // The search's make-move gives the masks of the position it leaves on the
 // board, from the same random games.
 TEST(Generateur, MasquesDuCoupJoueCommeLus) {
-  std::mt19937 alea(11);
-  int coups = 0, prises = 0, promotions = 0;
-  for (const char* fen : DEPARTS_MASQUES) {
-    for (int partie = 0; partie < 20; ++partie) {
-      poser(fen);
-      preparer_listes();
-      profondeur = 0;
-      fixer_camp_racine(trait);
-      preparer_apports();
-      int camp = trait;
-      Masques m = masques_damier();
-      for (int k = 0; k < 60; ++k) {
-        etage = 1;
-        const int n = generer_coups(camp, m);
-        if (n == 0) break;
-        const Coup c = liste(1)[static_cast<int>(alea() % static_cast<unsigned>(n))];
-        const uint8_t piece = Damier[c.de];
-        m = faire_coup(c, m);
-        const Masques lus = masques_damier();
-        ASSERT_EQ(m.vides, lus.vides) << fen << " move " << k;
-        ASSERT_EQ(m.blancs, lus.blancs) << fen << " move " << k;
-        ASSERT_EQ(m.noirs, lus.noirs) << fen << " move " << k;
-        ASSERT_EQ(m.dames, lus.dames) << fen << " move " << k;
-        ++coups;
-        prises += c.nb_prises > 0;
-        promotions += Damier[c.vers] != piece;
-        camp = 1 - camp;
-      }
-    }
-  }
-  EXPECT_GT(coups, 1000);
-  EXPECT_GT(prises, 100);
-  EXPECT_GT(promotions, 10);
+  suivre_masques(11, [](const Coup& c, int, const Masques& m) { return faire_coup(c, m); });
 }
 
 // The captures of a side found by the searches on the board that the rules
