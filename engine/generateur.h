@@ -74,22 +74,33 @@ inline uint64_t pieces_du_code(const Masques& m, int code) {
     default: return 0;
   }
 }
-// The masks after move c of piece (its code before the move) from the position
-// of m. Inline: the search makes it for every move it searches. Computed in
-// locals: updating a copy of m field by field has its wide reads wait for
+// The padded bit of each square as a mask (none for square 0).
+inline constexpr auto MASQUE_CASE = [] {
+  std::array<uint64_t, 51> t{};
+  for (int s = 1; s <= 50; ++s) t[s] = uint64_t{1} << BIT_CASE[s];
+  return t;
+}();
+
+// The masks after a move from the position of m: piece (its code before the
+// move) goes from de to vers, arrivee is its code there (a crowned man's
+// king), pris the captured squares, all of them the opponent's. A capture may
+// end on its own start square: then the mover's bits do not change. Computed
+// in locals: updating a copy of m field by field has its wide reads wait for
 // the narrow writes just made.
+inline Masques masques_du_coup(const Masques& m, int de, int vers, uint8_t piece, uint8_t arrivee, uint64_t pris) {
+  const uint64_t trajet = MASQUE_CASE[de] ^ MASQUE_CASE[vers];
+  const uint64_t change = trajet ^ pris;
+  const uint64_t blancs = piece >= PION_NOIR ? pris : trajet;
+  const uint64_t dames = (est_dame(piece) ? trajet : 0) ^ (arrivee != piece ? MASQUE_CASE[vers] : 0);
+  return Masques{m.vides ^ change, m.blancs ^ blancs, m.noirs ^ change ^ blancs, (m.dames & ~pris) ^ dames};
+}
+
+// The same for move c of the list.
 inline Masques masques_apres(const Masques& m, const Coup& c, uint8_t piece) {
-  const bool noir = piece >= PION_NOIR;
-  const uint64_t de = uint64_t{1} << BIT_CASE[c.de], vers = uint64_t{1} << BIT_CASE[c.vers];
   uint64_t pris = 0;
-  for (int k = 0; k < c.nb_prises; ++k) pris |= uint64_t{1} << BIT_CASE[c.prises[k]];
-  // Captured pieces are the opponent's; a capture may end on its own start square.
-  const uint64_t miens = ((noir ? m.noirs : m.blancs) & ~de) | vers;
-  const uint64_t autres = (noir ? m.blancs : m.noirs) & ~pris;
-  const bool dame = est_dame(piece) || sur_rangee_promotion(piece, c.vers);
-  const uint64_t dames = (m.dames & ~de & ~pris) | (dame ? vers : 0);
-  const uint64_t vides = (m.vides | de | pris) & ~vers;
-  return noir ? Masques{vides, autres, miens, dames} : Masques{vides, miens, autres, dames};
+  for (int k = 0; k < c.nb_prises; ++k) pris |= MASQUE_CASE[c.prises[k]];
+  const uint8_t arrivee = sur_rangee_promotion(piece, c.vers) ? static_cast<uint8_t>(piece + 1) : piece;
+  return masques_du_coup(m, c.de, c.vers, piece, arrivee, pris);
 }
 
 void preparer_listes();

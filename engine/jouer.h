@@ -1,7 +1,6 @@
 // The search's make-move and the node state it changes. Unmaking a move is
 // restoring the state saved before it.
 #pragma once
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -27,13 +26,6 @@ constexpr size_t TAILLE_SOMMES = 20;
 inline unsigned char* sommes_evaluation() { return reinterpret_cast<unsigned char*>(&etat_evaluation.somme_cases); }
 
 using Voie4 = uint32_t __attribute__((vector_size(16)));
-
-// The padded bit of each square as a mask (none for square 0).
-inline constexpr auto MASQUE_CASE = [] {
-  std::array<uint64_t, 51> t{};
-  for (int s = 1; s <= 50; ++s) t[s] = uint64_t{1} << BIT_CASE[s];
-  return t;
-}();
 
 // What a piece of one code on one square adds to the state the make-move
 // keeps: the first 16 bytes of the running sums, their last four, both hash
@@ -158,13 +150,7 @@ inline void restaurer_noeud(const EtatNoeud& e) {
   std::memcpy(sommes_evaluation() + sizeof sommes, &reste, sizeof reste);
   etat_evaluation.case_arrivee = static_cast<uint8_t>(t);
 
-  // Captured pieces are the opponent's. A capture may end on its own start
-  // square: then the mover's bits do not change.
-  const uint64_t trajet = MASQUE_CASE[f] ^ MASQUE_CASE[t];
-  const uint64_t change = trajet ^ pris;
-  const uint64_t blancs = b >= PION_NOIR ? pris : trajet;
-  const uint64_t dames = (est_dame(b) ? trajet : 0) ^ (arrivee != b ? MASQUE_CASE[t] : 0);
-  return Masques{m.vides ^ change, m.blancs ^ blancs, m.noirs ^ change ^ blancs, (m.dames & ~pris) ^ dames};
+  return masques_du_coup(m, f, t, b, arrivee, pris);
 }
 
 // Makes move i of the list of ply etage on Damier.
