@@ -41,9 +41,10 @@ constexpr uint8_t couleur_inverse(uint8_t c) { return c == VIDE ? uint8_t{VIDE} 
 int camp_au_trait(int p) { return p % 2 == 1 ? camp_racine : 1 - camp_racine; }
 int16_t pour_racine(int score_t, int p) { return static_cast<int16_t>(p % 2 == 1 ? score_t : -score_t); }
 
-// The byte of table t for the board with side camp to move, one square left
-// out; false without a usable table. Each code's squares come sorted from
-// its mask: increasing, or decreasing when the board is turned.
+}  // namespace
+
+// Each code's squares come sorted from its mask: increasing, or decreasing
+// when the board is turned.
 bool octet_base(int t, int camp, int case_exclue, int8_t& v, const Masques& m) {
   if (!base_lue[t]) return false;
   const bool tourner = camp == 1 && base_avec_pions(t);
@@ -73,6 +74,8 @@ bool octet_base(int t, int camp, int case_exclue, int8_t& v, const Masques& m) {
   v = table_finale(t)[i];
   return true;
 }
+
+namespace {
 
 // The lowest square holding this code, 0 for none.
 int premiere_case(const Masques& m, uint8_t code) {

@@ -91,6 +91,11 @@ int32_t indice_groupes(int t, const int (&cases)[5][3], const int (&n)[5]);
 // pair files' unused tail, or a man on its own promotion row).
 bool position_base(int t, int32_t i, uint8_t* cadre);
 
+// The byte of table t for the position of m with side camp to move, square
+// case_exclue (0: none) left out; false without a usable table. Reads only
+// the tables, so any thread may ask.
+bool octet_base(int t, int camp, int case_exclue, int8_t& v, const Masques& m);
+
 // Lays a file image over table t; false (and the table gives no verdict) when
 // it is shorter than the table.
 bool poser_base(int t, const unsigned char* octets, size_t taille);

@@ -7,10 +7,12 @@
 #include "engine/apprises.h"
 #include "engine/bibliotheque.h"
 #include "engine/finales.h"
+#include "engine/fort/pilote_fort.h"
 #include "engine/generateur.h"
 #include "engine/hachage.h"
 #include "engine/hasard.h"
 #include "engine/jouer.h"
+#include "engine/profil.h"
 #include "engine/recherche.h"
 #include "evaluation/evaluation.h"
 
@@ -78,6 +80,7 @@ void oublier_recherches() {
   coup_hachage = {0, 0};
   suivre_variante = 0;
   etat_evaluation = EtatEvaluation{};  // the variant flags of the last root choose the next table
+  moteur_fort().table().vider();
 }
 
 uint8_t reflechir(int camp) {
@@ -128,6 +131,7 @@ uint8_t reflechir(int camp) {
   }
   const int livre = coup_de_bibliotheque(n_racine);
   if (livre >= 0) return static_cast<uint8_t>(livre);
+  if (profil_moteur == ProfilMoteur::fort) return reflechir_fort(camp, n_racine);
 
   const uint8_t calmes_racine = coups_calmes;
   uint8_t comptes_racine[sizeof etat_evaluation.comptes];

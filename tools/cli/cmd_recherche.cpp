@@ -17,6 +17,7 @@
 #include "engine/generateur.h"
 #include "engine/hachage.h"
 #include "engine/jouer.h"
+#include "engine/profil.h"
 #include "engine/recherche.h"
 
 namespace {
@@ -208,14 +209,16 @@ const PositionBench BENCH[] = {
     {"W:WK28,41:BK3", 14},
 };
 
-int cmd_bench(const Arguments& arguments) {
-  if (!arguments.empty()) return erreur_usage("bench takes no argument");
-  preparer_moteur();
-  FenetreConsole f;
-  f.afficher = false;
-  installer_fenetre(&f);
-  uint64_t total = 0;
-  double secondes = 0;
+// The strong engine's depths beyond the classique's on the same positions.
+constexpr int SUPPLEMENT_FORT = 6;
+
+// The positions searched by one engine: its lines, then its node total and speed.
+void bench_moteur(ProfilMoteur profil, FenetreConsole& f, uint64_t& total, double& secondes) {
+  const ProfilMoteur avant = profil_moteur;
+  const int threads_avant = threads_moteur;
+  profil_moteur = profil;
+  threads_moteur = 1;  // a signature: the same tree on every machine
+  const bool fort = profil == ProfilMoteur::fort;
   for (const PositionBench& b : BENCH) {
     Position p;
     std::string erreur;
@@ -223,7 +226,7 @@ int cmd_bench(const Arguments& arguments) {
     oublier_recherches();
     nouvelle_partie(p);
     Reglage r;
-    r.profondeur = b.profondeur;
+    r.profondeur = b.profondeur + (fort ? SUPPLEMENT_FORT : 0);
     appliquer(r, f);
     const auto debut = horloge::now();
     Coup c;
@@ -232,8 +235,27 @@ int cmd_bench(const Arguments& arguments) {
     const double s = std::chrono::duration<double>(horloge::now() - debut).count();
     secondes += s;
     total += noeuds;
-    std::printf("%-70s %s %8u nodes %7.3f s\n", b.fen, trouve ? notation(c).c_str() : "none", noeuds, s);
+    std::printf("%s%-70s %s %8u nodes %7.3f s\n", fort ? "strong " : "", b.fen, trouve ? notation(c).c_str() : "none", noeuds, s);
   }
+  profil_moteur = avant;
+  threads_moteur = threads_avant;
+}
+
+int cmd_bench(const Arguments& arguments) {
+  if (!arguments.empty()) return erreur_usage("bench takes no argument");
+  preparer_moteur();
+  FenetreConsole f;
+  f.afficher = false;
+  installer_fenetre(&f);
+  // The strong engine first, so that the last line stays the classique's signature.
+  uint64_t total_fort = 0;
+  double secondes_fort = 0;
+  bench_moteur(ProfilMoteur::fort, f, total_fort, secondes_fort);
+  std::printf("strong total nodes %" PRIu64 "\nstrong seconds %.3f\nstrong nodes/s %.0f\n", total_fort, secondes_fort,
+              secondes_fort > 0 ? static_cast<double>(total_fort) / secondes_fort : 0);
+  uint64_t total = 0;
+  double secondes = 0;
+  bench_moteur(ProfilMoteur::classique, f, total, secondes);
   installer_fenetre(nullptr);
   const double nps = secondes > 0 ? static_cast<double>(total) / secondes : 0;
   std::printf("total nodes %" PRIu64 "\nseconds %.3f\nnodes/s %.0f\n%" PRIu64 " %.0f\n", total, secondes, nps, total, nps);
@@ -243,6 +265,6 @@ int cmd_bench(const Arguments& arguments) {
 const bool enregistre =
     enregistrer_commande({"search", "[FEN] [--depth N | --time S | --level T [--level-max M]] [--book]: the engine's move; last line the move and its score in hundredths", cmd_search}) &&
     enregistrer_commande({"play", "[FEN] [--moves N] [--depth N | --time S | --level T [--level-max M]] [--book]: the engine against itself; last line the game", cmd_play}) &&
-    enregistrer_commande({"bench", ": fixed positions searched to fixed depths; last line total nodes then nodes per second", cmd_bench});
+    enregistrer_commande({"bench", ": fixed positions searched to fixed depths, by the strong engine (its own depths, one thread) then the classique; last line the classique's total nodes then nodes per second", cmd_bench});
 
 }  // namespace

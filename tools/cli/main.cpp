@@ -13,6 +13,8 @@
 #include "board/fen.h"
 #include "board/fichiers.h"
 #include "commandes.h"
+#include "engine/profil.h"
+#include "evaluation/fort/evaluation_fort.h"
 #include "evaluation/parametres.h"
 
 namespace {
@@ -28,6 +30,9 @@ void afficher_aide() {
               "positions are PDN FEN, for example W:W31-50:B1-20 or B:W18,K46:BK5,19\n"
               "commands:\n");
   for (const Commande& c : registre()) std::printf("  %-8s %s\n", c.nom, c.usage);
+  std::printf("search, play, analyse, bench, match, hub and dxp also take --profile strong|classic (the engine,\n"
+              "strong by default) and --threads N (the strong engine's threads, 1 to %d; default the machine's\n"
+              "cores, or VELUNOR_THREADS)\n", THREADS_MAX);
 }
 
 // The options of a command, read from the synopsis of its usage line (before
@@ -79,6 +84,34 @@ bool verifier_options(const Commande& c, const Arguments& args, int& statut) {
       erreur_usage(nom + ": option " + o->first + " needs a value");
       return false;
     }
+  }
+  return true;
+}
+// --profile and --threads, taken by every command that runs the engine
+// before its own options are read. VELUNOR_THREADS gives the default thread
+// count (the match runner sets it for the engines it starts).
+bool lire_moteur(const std::string& commande, Arguments& args) {
+  static const char* const AVEC_MOTEUR[] = {"search", "play", "analyse", "bench", "match", "hub", "dxp"};
+  if (std::none_of(std::begin(AVEC_MOTEUR), std::end(AVEC_MOTEUR), [&](const char* c) { return commande == c; })) return true;
+  profil_moteur = ProfilMoteur::fort;
+  threads_moteur = threads_par_defaut();
+  long n = 0;
+  if (const char* e = std::getenv("VELUNOR_THREADS"); e != nullptr && lire_entier(e, 1, THREADS_MAX, n))
+    threads_moteur = static_cast<int>(n);
+  std::string v;
+  while (prendre_valeur(args, "--profile", v)) {
+    if (v == "strong") profil_moteur = ProfilMoteur::fort;
+    else if (v == "classic") profil_moteur = ProfilMoteur::classique;
+    else return erreur_usage("--profile takes strong or classic"), false;
+  }
+  // The tuning tool's weights for the strong evaluation, to measure them in matches before they ship.
+  if (prendre_valeur(args, "--strong-weights", v)) {
+    std::string erreur;
+    if (!fort::charger_poids(v, erreur)) return erreur_usage(erreur), false;
+  }
+  while (prendre_valeur(args, "--threads", v)) {
+    if (!lire_entier(v, 1, THREADS_MAX, n)) return erreur_usage("--threads takes 1 to " + std::to_string(THREADS_MAX)), false;
+    threads_moteur = static_cast<int>(n);
   }
   return true;
 }
@@ -173,6 +206,7 @@ int main(int argc, char** argv) {
   for (const Commande& c : registre())
     if (!std::strcmp(c.nom, argv[1])) {
       int statut = 0;
+      if (!lire_moteur(c.nom, args)) return 2;
       return verifier_options(c, args, statut) ? c.executer(args) : statut;
     }
   return erreur_usage(std::string("unknown command \"") + argv[1] + "\" (try velunor-cli help)");
