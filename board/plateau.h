@@ -22,10 +22,13 @@ enum : uint8_t { HAUT_GAUCHE = 0, HAUT_DROITE = 1, BAS_GAUCHE = 2, BAS_DROITE = 
 constexpr int NB_CASES = 50;
 
 // Damier[0] holds BORD so that a step off the board (neighbour 0) always meets
-// an obstacle; 1..50 hold the piece codes.
-inline uint8_t Damier[51];
+// an obstacle; 1..50 hold the piece codes. The board and its counts, with the
+// evaluation's state, are each thread's own: the fort engine's threads lay
+// their positions there to evaluate them, and the program's thread sees its
+// board as ever.
+inline thread_local uint8_t Damier[51];
 inline uint8_t trait;                 // side to move: 0 white, 1 black
-inline uint8_t nb_par_code[5];        // indexed by piece code 1..4; [0] unused
+inline thread_local uint8_t nb_par_code[5];  // indexed by piece code 1..4; [0] unused
 
 constexpr int rangee_case(int s) { return (s - 1) / 5; }
 constexpr int colonne_case(int s) {

@@ -20,7 +20,7 @@ using ListeCoups = Coup*;
 inline ListeCoups listes_coups[MAX_ETAGES + 1];
 inline uint16_t nb_coups[MAX_ETAGES + 1];
 
-inline int8_t etage;           // ply being generated or searched, 1 = root
+inline thread_local int8_t etage;           // ply being generated or searched, 1 = root
 inline uint8_t case_origine;   // square of the piece whose captures are searched
 
 // Ordering inputs, written by the search and its driver.

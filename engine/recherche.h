@@ -6,8 +6,8 @@
 #include "engine/generateur.h"
 #include "engine/scores.h"
 
-inline uint8_t camp_racine, camp_adverse;  // 0 white, 1 black
-inline uint8_t codes_racine[4];            // root man, opponent man, root king, opponent king
+inline thread_local uint8_t camp_racine, camp_adverse;  // 0 white, 1 black
+inline thread_local uint8_t codes_racine[4];            // root man, opponent man, root king, opponent king
 inline uint8_t prises_chemin[MAX_ETAGES + 2];  // capture positions on the path to each ply
 inline int32_t ajustement_racine;          // 0, -1 or -2 for the root move being searched
 inline int16_t prolongation;               // promotion extension: 2, then 1, then 0

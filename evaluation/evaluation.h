@@ -37,7 +37,7 @@ struct EtatEvaluation {
   uint8_t centre_camp() const { return comptes[10]; }
   uint8_t centre_adverse() const { return comptes[11]; }
 };
-inline EtatEvaluation etat_evaluation;
+inline thread_local EtatEvaluation etat_evaluation;
 
 constexpr int COMPTE_ZONES_CAMP = 0, COMPTE_ZONES_ADVERSE = 5, COMPTE_CENTRE_CAMP = 10, COMPTE_CENTRE_ADVERSE = 11;
 

@@ -40,10 +40,11 @@ struct Position {
 
 // A move: bits of its squares, the captured pieces as a set. Two capture
 // paths that jump the same pieces between the same squares are one move.
+// No member initialisers: a list's unused slots are never written.
 struct Coup {
-  uint64_t pris = 0;
-  uint8_t de = 0, vers = 0;  // padded bits
-  uint8_t nb_pris = 0;
+  uint64_t pris;
+  uint8_t de, vers;  // padded bits
+  uint8_t nb_pris;
   bool operator==(const Coup&) const = default;
   int case_de() const { return CASE_BIT[de]; }
   int case_vers() const { return CASE_BIT[vers]; }

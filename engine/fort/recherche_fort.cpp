@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/finales.h"
+#include "evaluation/fort/evaluation_classique.h"
 #include "evaluation/fort/evaluation_fort.h"
 
 namespace fort {
@@ -66,8 +67,8 @@ constexpr int BORNE_HAUTE = 1, BORNE_BASSE = 2, EXACT = 3;
 class Fil {
  public:
   Fil(Table& t, std::atomic<bool>& arret, const std::vector<uint64_t>& historique, bool principal, const Suivi* suivi,
-      const Limites& limites)
-      : table_(t), arret_(arret), principal_(principal), suivi_(suivi), limites_(limites) {
+      const Limites& limites, Evaluation evaluation)
+      : table_(t), arret_(arret), principal_(principal), suivi_(suivi), limites_(limites), evaluation_(evaluation) {
     base_ = static_cast<int>(std::min<size_t>(historique.size(), 200));
     for (int i = 0; i < base_; ++i) pile_[i] = historique[historique.size() - base_ + i];
     // The game reached the root from them by king moves alone.
@@ -80,6 +81,7 @@ class Fil {
   // Iterative deepening from the root; the first thread reports each iteration.
   Resultat iterer(const Position& racine, int decalage, const std::function<uint64_t()>& noeuds_total) {
     Resultat r;
+    if (evaluation_ == Evaluation::classique) classique_.preparer(racine);
     Liste l;
     generer(racine, l);
     if (l.n == 0) return r;
@@ -144,6 +146,8 @@ class Fil {
   bool principal_;
   const Suivi* suivi_;
   Limites limites_;
+  Evaluation evaluation_;
+  EvaluationClassique classique_;
   std::atomic<uint64_t> noeuds_{0};
   uint32_t avant_controle_ = 0;
   bool stoppe_ = false;
@@ -238,22 +242,25 @@ class Fil {
     for (int k = 0; k < jusqua; ++k) ajuster(l.coups[ordre[k]], -bonus);
   }
 
-  int quiescence(const Position& p, int alpha, int beta, int ply) {
+  int evaluer_feuille(const Position& p, int arrivee) const {
+    return evaluation_ == Evaluation::classique ? classique_.evaluer(p, arrivee) : evaluer(p);
+  }
+
+  int quiescence(const Position& p, int alpha, int beta, int ply, int arrivee) {
     compter();
     pv_long_[ply] = ply;
-    if (ply >= PLIS_MAX) return evaluer(p);
+    if (ply >= PLIS_MAX) return evaluer_feuille(p, arrivee);
     if (!a_prise(p)) {
       if (p.camp(p.trait) == 0 || !a_coup_simple(p)) return -INFINI + ply;
       int fin;
       if (sonder_finales(p, ply, fin)) return fin;
-      const int e = evaluer(p);
-      return e;
+      return evaluer_feuille(p, arrivee);
     }
     Liste l;
     generer(p, l);
     int meilleur = -INFINI;
     for (int i = 0; i < l.n; ++i) {
-      const int s = -quiescence(jouer(p, l.coups[i]), -beta, -std::max(alpha, meilleur), ply + 1);
+      const int s = -quiescence(jouer(p, l.coups[i]), -beta, -std::max(alpha, meilleur), ply + 1, l.coups[i].vers);
       if (stoppe_) return 0;
       if (s > meilleur) {
         meilleur = s;
@@ -264,11 +271,11 @@ class Fil {
     return meilleur;
   }
 
-  int pvs(const Position& p, uint64_t cle, int alpha, int beta, int profondeur, int ply, bool pv) {
+  int pvs(const Position& p, uint64_t cle, int alpha, int beta, int profondeur, int ply, bool pv, int arrivee) {
     pv_long_[ply] = ply;
     if (arreter()) return 0;
     if (ply > 0 && repetition(ply)) return 0;
-    if (profondeur <= 0 || ply >= PLIS_MAX - 1) return quiescence(p, alpha, beta, ply);
+    if (profondeur <= 0 || ply >= PLIS_MAX - 1) return quiescence(p, alpha, beta, ply, arrivee);
     compter();
 
     // Nearer wins are better: no window beyond what this ply can still reach.
@@ -316,7 +323,7 @@ class Fil {
       reversible_[base_ + ply + 1] = c.nb_pris == 0 && (p.dames & (uint64_t{1} << c.de)) != 0;
       int s;
       if (k == 0) {
-        s = -pvs(enfant, cle_enfant, -beta, -alpha, profondeur - 1, ply + 1, pv);
+        s = -pvs(enfant, cle_enfant, -beta, -alpha, profondeur - 1, ply + 1, pv, c.vers);
       } else {
         // Late quiet moves are searched shallower first; moves that offer the
         // opponent a capture (exchanges, sacrifices) never are.
@@ -326,9 +333,9 @@ class Fil {
           if (k >= 6 && profondeur >= 5) ++r;
           if (pv) --r;
         }
-        s = -pvs(enfant, cle_enfant, -alpha - 1, -alpha, profondeur - 1 - r, ply + 1, false);
-        if (s > alpha && r > 0) s = -pvs(enfant, cle_enfant, -alpha - 1, -alpha, profondeur - 1, ply + 1, false);
-        if (s > alpha && s < beta && pv) s = -pvs(enfant, cle_enfant, -beta, -alpha, profondeur - 1, ply + 1, true);
+        s = -pvs(enfant, cle_enfant, -alpha - 1, -alpha, profondeur - 1 - r, ply + 1, false, c.vers);
+        if (s > alpha && r > 0) s = -pvs(enfant, cle_enfant, -alpha - 1, -alpha, profondeur - 1, ply + 1, false, c.vers);
+        if (s > alpha && s < beta && pv) s = -pvs(enfant, cle_enfant, -beta, -alpha, profondeur - 1, ply + 1, true, c.vers);
       }
       if (stoppe_) return 0;
       if (s > meilleur) {
@@ -364,11 +371,11 @@ class Fil {
       reversible_[base_ + 1] = c.nb_pris == 0 && (p.dames & (uint64_t{1} << c.de)) != 0;
       int s;
       if (k == 0) {
-        s = -pvs(enfant, cle_enfant, -beta, -alpha, profondeur - 1, 1, true);
+        s = -pvs(enfant, cle_enfant, -beta, -alpha, profondeur - 1, 1, true, c.vers);
       } else {
-        s = -pvs(enfant, cle_enfant, -std::max(alpha, meilleur) - 1, -std::max(alpha, meilleur), profondeur - 1, 1, false);
+        s = -pvs(enfant, cle_enfant, -std::max(alpha, meilleur) - 1, -std::max(alpha, meilleur), profondeur - 1, 1, false, c.vers);
         if (s > std::max(alpha, meilleur) && s < beta)
-          s = -pvs(enfant, cle_enfant, -beta, -std::max(alpha, meilleur), profondeur - 1, 1, true);
+          s = -pvs(enfant, cle_enfant, -beta, -std::max(alpha, meilleur), profondeur - 1, 1, true, c.vers);
       }
       if (stoppe_) break;
       scores_racine_[k] = s;
@@ -478,7 +485,7 @@ Resultat Moteur::chercher(const Position& racine, const Limites& limites, const 
   std::atomic<bool> arret{false};
   std::vector<std::unique_ptr<Fil>> fils;
   for (int i = 0; i < threads_; ++i)
-    fils.push_back(std::make_unique<Fil>(table_, arret, historique_, i == 0, i == 0 ? &suivi : nullptr, limites));
+    fils.push_back(std::make_unique<Fil>(table_, arret, historique_, i == 0, i == 0 ? &suivi : nullptr, limites, evaluation_));
   auto total = [&fils] {
     uint64_t n = 0;
     for (const auto& f : fils) n += f->noeuds();

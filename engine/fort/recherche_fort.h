@@ -53,7 +53,7 @@ struct Limites {
 };
 
 struct Resultat {
-  Coup coup;
+  Coup coup{};
   bool trouve = false;
   int score = 0;       // for the side to move at the root
   int profondeur = 0;  // last iteration completed (or partly searched with a result)
@@ -71,12 +71,17 @@ struct Suivi {
   std::function<void(const Resultat&)> iteration;         // after each iteration
 };
 
+// The leaves' judge: the classique evaluation with the user's parameters, or
+// the fort engine's own.
+enum class Evaluation { classique, propre };
+
 class Moteur {
  public:
   Moteur();
   ~Moteur();
   Table& table() { return table_; }
   void fixer_threads(int n) { threads_ = n < 1 ? 1 : n; }
+  void fixer_evaluation(Evaluation e) { evaluation_ = e; }
   int threads() const { return threads_; }
   // Keys of the positions the game went through before the root, oldest
   // first, since its last capture or man move: a search line that comes back
@@ -89,6 +94,7 @@ class Moteur {
  private:
   Table table_;
   int threads_ = 1;
+  Evaluation evaluation_ = Evaluation::classique;
   std::vector<uint64_t> historique_;
 };
 
