@@ -27,6 +27,19 @@ inline constexpr int PAS[4] = {6, 5, 5, 6};
 inline uint64_t decaler(uint64_t m, int d) { return (d < 2 ? m >> PAS[d] : m << PAS[d]) & CASES; }
 inline int voisin(int bit, int d) { return d < 2 ? bit - PAS[d] : bit + PAS[d]; }
 
+// Bits set in m. Without the processor's instruction in the build, a few
+// shifts and one multiplication beat the library call the builtin becomes.
+inline int compter_bits(uint64_t m) {
+#if defined(__POPCNT__)
+  return __builtin_popcountll(m);
+#else
+  m -= (m >> 1) & 0x5555555555555555ull;
+  m = (m & 0x3333333333333333ull) + ((m >> 2) & 0x3333333333333333ull);
+  m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((m * 0x0101010101010101ull) >> 56);
+#endif
+}
+
 struct Position {
   uint64_t blancs = 0, noirs = 0, dames = 0;
   uint8_t trait = 0;  // 0 white to move, 1 black

@@ -206,8 +206,8 @@ class Fil {
   }
 
   bool sonder_finales(const Position& p, int ply, int& score) const {
-    const int pt = __builtin_popcountll(p.pions(p.trait)), dt = __builtin_popcountll(p.dames_de(p.trait));
-    const int po = __builtin_popcountll(p.pions(1 - p.trait)), dp = __builtin_popcountll(p.dames_de(1 - p.trait));
+    const int pt = compter_bits(p.pions(p.trait)), dt = compter_bits(p.dames_de(p.trait));
+    const int po = compter_bits(p.pions(1 - p.trait)), dp = compter_bits(p.dames_de(1 - p.trait));
     if (pt + dt + po + dp > 5) return false;
     const int t = table_materiel(pt, dt, po, dp);
     if (t < 0 || t >= NB_TABLES_FINALES) return false;
