@@ -169,6 +169,12 @@ TEST_F(FortPilote, IndiceDansLaListe) {
   EXPECT_EQ(Variante[1][1].de, 27);
   EXPECT_GE(profondeur, 8);
   EXPECT_FALSE(f.calcul.empty());
+  // The board and its counts are the caller's again.
+  EXPECT_EQ(nb_par_code[PION_BLANC], 14);
+  uint8_t attendu[51];
+  std::memcpy(attendu, Damier, sizeof attendu);
+  poser("W:W27,28,30,31,32,33,34,35,36,37,38,39,40,43:B6,7,8,9,12,13,14,15,16,17,18,19,20,23");
+  EXPECT_EQ(0, std::memcmp(attendu, Damier, sizeof attendu));
 }
 
 TEST_F(FortPilote, ProfondeurFixeDesNiveaux) {

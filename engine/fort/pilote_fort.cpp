@@ -13,6 +13,7 @@
 #include "engine/profil.h"
 #include "engine/recherche.h"
 #include "engine/scores.h"
+#include "evaluation/evaluation.h"
 
 namespace {
 
@@ -60,7 +61,38 @@ fort::Moteur& moteur_fort() {
   return m;
 }
 
+namespace {
+
+// What the search's first thread, which is this one, writes while it judges
+// its leaves: the caller finds them as it left them.
+struct EtatFil {
+  uint8_t damier[51], par_code[5], racine, adverse, codes[4];
+  int8_t etage_;
+  EtatEvaluation evaluation;
+  EtatFil() {
+    std::memcpy(damier, Damier, sizeof damier);
+    std::memcpy(par_code, nb_par_code, sizeof par_code);
+    std::memcpy(codes, codes_racine, sizeof codes);
+    racine = camp_racine;
+    adverse = camp_adverse;
+    etage_ = etage;
+    evaluation = etat_evaluation;
+  }
+  ~EtatFil() {
+    std::memcpy(Damier, damier, sizeof damier);
+    std::memcpy(nb_par_code, par_code, sizeof par_code);
+    std::memcpy(codes_racine, codes, sizeof codes);
+    camp_racine = racine;
+    camp_adverse = adverse;
+    etage = etage_;
+    etat_evaluation = evaluation;
+  }
+};
+
+}  // namespace
+
 uint8_t reflechir_fort(int camp, int n_racine) {
+  const EtatFil garde;
   fort::Moteur& moteur = moteur_fort();
   moteur.fixer_threads(threads_moteur);
   moteur.fixer_historique(historique_partie(camp));
