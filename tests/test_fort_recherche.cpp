@@ -5,7 +5,9 @@
 #include "board/etat_global.h"
 #include "board/fenetre.h"
 #include "board/partie.h"
+#include "engine/apprises.h"
 #include "engine/fort/pilote_fort.h"
+#include "engine/hachage.h"
 #include "engine/fort/recherche_fort.h"
 #include "engine/profil.h"
 #include "engine/recherche.h"
@@ -175,6 +177,30 @@ TEST_F(FortPilote, IndiceDansLaListe) {
   std::memcpy(attendu, Damier, sizeof attendu);
   poser("W:W27,28,30,31,32,33,34,35,36,37,38,39,40,43:B6,7,8,9,12,13,14,15,16,17,18,19,20,23");
   EXPECT_EQ(0, std::memcmp(attendu, Damier, sizeof attendu));
+}
+
+// A learned position is taken as known: a move into one that the table says
+// is lost for the opponent is chosen.
+TEST_F(FortPilote, PositionsApprises) {
+  const char* fen = "W:W31-50:B1-20";
+  partie_depuis(fen);
+  fort::Liste l;
+  const fort::Position racine = fort::depuis_damier(Damier, 0);
+  fort::generer(racine, l);
+  const fort::Coup choisi = l.coups[l.n - 1];
+  fort::vers_damier(fort::jouer(racine, choisi), Damier);
+  calculer_cles();  // black to move there: the first key as it is
+  EntreeApprise& e = TableApprise[cle1 % NB_APPRISES];
+  const EntreeApprise avant = e;
+  e.verrou = static_cast<int32_t>(cle2);
+  e.score = -20000;
+  partie_depuis(fen);
+  profondeur_limite = 4;
+  const int i = reflechir(0);
+  e = avant;
+  EXPECT_EQ(liste(1)[i].de, choisi.case_de());
+  EXPECT_EQ(liste(1)[i].vers, choisi.case_vers());
+  EXPECT_EQ(score_recherche, 20000);
 }
 
 TEST_F(FortPilote, ProfondeurFixeDesNiveaux) {

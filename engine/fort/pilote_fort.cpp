@@ -1,6 +1,7 @@
 #include "engine/fort/pilote_fort.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -100,6 +101,7 @@ uint8_t reflechir_fort(int camp, int n_racine) {
   fenetre().vider_racine();
 
   fort::Limites limites;
+  limites.apprises = apprises_utiles;
   limites.profondeur_max = std::min<int>(fort::PLIS_MAX - 8, profondeur_limite >= 30 ? fort::PLIS_MAX - 8 : profondeur_limite);
   // The fixed-depth levels 1 to 5.
   if (!reflexion_adverse && temps_niveau >= 1 && temps_niveau <= 5) limites.profondeur_max = std::min(limites.profondeur_max, temps_niveau + 1);
@@ -114,7 +116,15 @@ uint8_t reflechir_fort(int camp, int n_racine) {
     fenetre().traiter_messages();
     return fini || arret_recherche != 0;
   };
-  suivi.iteration = [&fini, n_racine](const fort::Resultat& r) {
+  // The time manager: the level's budget for this move, spent more freely
+  // while the choice or its score still moves, less once they have settled
+  // for a few iterations or when the move is all but forced. The program's
+  // clock counts seconds; the milliseconds of its own clock decide here.
+  const auto debut = std::chrono::steady_clock::now();
+  const bool forcee = n_racine <= 2;
+  fort::Coup precedent{};
+  int score_precedent = 0, stables = 0;
+  suivi.iteration = [&, n_racine](const fort::Resultat& r) {
     profondeur = r.profondeur;
     noeuds = static_cast<uint32_t>(r.noeuds);
     score_recherche = static_cast<int16_t>(r.score);
@@ -138,7 +148,14 @@ uint8_t reflechir_fort(int camp, int n_racine) {
     if (!r.racine.empty()) ligne(r.racine.size() - 1);
     if (reflexion_adverse) return;
     temps_ecoule = horloge_secondes() - temps_depart;
-    const bool temps_passe = temps_ecoule - temps_utilise > temps_cible && r.profondeur > 5;
+    const bool change = !(r.coup == precedent) || r.score < score_precedent - 50;
+    stables = change ? 0 : stables + 1;
+    precedent = r.coup;
+    score_precedent = r.score;
+    double facteur = change ? 1.6 : stables >= 3 ? 0.6 : 1.0;
+    if (forcee) facteur *= 0.5;
+    const double ecoule = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    const bool temps_passe = ecoule > facteur * temps_cible && r.profondeur > 5;
     const bool gain = est_gain(r.score) && r.profondeur >= 4;
     const bool analyse_perdue = mode_analyse && est_perte(r.score) && r.profondeur >= 4;
     fini = temps_passe || gain || analyse_perdue;

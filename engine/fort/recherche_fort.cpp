@@ -5,7 +5,9 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/apprises.h"
 #include "engine/finales.h"
+#include "engine/hachage.h"
 #include "evaluation/fort/evaluation_classique.h"
 #include "evaluation/fort/evaluation_fort.h"
 
@@ -62,6 +64,7 @@ int vers_table(int s, int ply) { return s > GAIN ? s + ply : s < -GAIN ? s - ply
 int depuis_table(int s, int ply) { return s > GAIN ? s - ply : s < -GAIN ? s + ply : s; }
 
 constexpr int BORNE_HAUTE = 1, BORNE_BASSE = 2, EXACT = 3;
+
 
 // One thread's search.
 class Fil {
@@ -218,6 +221,24 @@ class Fil {
     return true;
   }
 
+  // The learned positions are filed under the classique keys, the first
+  // raised by 1 when white is to move; their scores are for the side to move.
+  static bool position_apprise(const Position& p, int& score) {
+    uint32_t k1 = 0, k2 = 0;
+    for (uint64_t m = p.blancs | p.noirs; m; m &= m - 1) {
+      const int b = __builtin_ctzll(m);
+      const uint64_t x = uint64_t{1} << b;
+      const int code = (p.noirs & x ? PION_NOIR : PION_BLANC) + (p.dames & x ? 1 : 0);
+      k1 ^= static_cast<uint32_t>(cles_hachage[0][50 * code + CASE_BIT[b]]);
+      k2 ^= static_cast<uint32_t>(cles_hachage[1][50 * code + CASE_BIT[b]]);
+    }
+    if (p.trait == 0) k1 += 1;
+    const EntreeApprise& e = TableApprise[k1 % NB_APPRISES];
+    if (e.verrou != static_cast<int32_t>(k2) || e.score == 0) return false;
+    score = e.score;
+    return true;
+  }
+
   // The order of a move: the table's move, then captures, killers, history.
   int valeur_coup(const Coup& c, int i, int coup_table, int ply, int trait) const {
     if (i == coup_table) return 1 << 30;
@@ -294,6 +315,7 @@ class Fil {
     }
     int fin;
     if (ply > 0 && sonder_finales(p, ply, fin)) return fin;
+    if (ply > 0 && limites_.apprises && position_apprise(p, fin)) return fin;
 
     Liste l;
     const int n = generer(p, l);

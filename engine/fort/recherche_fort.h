@@ -50,6 +50,7 @@ uint64_t cle_position(const Position& p);
 struct Limites {
   int profondeur_max = 64;
   uint64_t noeuds_max = 0;  // 0: none
+  bool apprises = false;    // the learned positions hold knowledge: look them up
 };
 
 struct Resultat {
