@@ -48,7 +48,12 @@ std::string chemin_programme(const std::string& relatif) {
 bool lire_fichier(const std::string& chemin, std::string& contenu) {
   std::ifstream in(chemin, std::ios::binary);
   if (!in) return false;
-  contenu.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // A folder opens, then fails at the first read, which libstdc++ throws.
+  try {
+    contenu.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    return false;
+  }
   return !in.bad();
 }
 

@@ -11,7 +11,7 @@ inline std::string repertoire_programme;
 // A component not found keeps its given spelling, so the result can be created.
 std::string chemin_programme(const std::string& relatif);
 
-// Reads a whole file; false when it cannot be opened or read.
+// Reads a whole file; false when it cannot be opened or read (a folder among them).
 bool lire_fichier(const std::string& chemin, std::string& contenu);
 
 // Writes a whole file beside the old one ("name.part") and puts it in place

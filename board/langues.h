@@ -11,7 +11,7 @@
 
 constexpr int NB_LANGUES = 6;
 // The entries of the forms in a caption table (the credit labels come after them).
-constexpr int NB_LEGENDES = 161;
+constexpr int NB_LEGENDES = 164;
 
 // One entry of the caption tables: a component of a form and its caption in
 // each language. The form is "Form1", "Form2", "Form3", "Form4", or "Intro"

@@ -22,6 +22,7 @@ TEST(Fichiers, TrouveSansEgardALaCasse) {
   EXPECT_TRUE(lire_fichier(chemin_programme("parametres/defaut_dam.par"), contenu));
   EXPECT_EQ(contenu, "x");
   EXPECT_FALSE(lire_fichier(chemin_programme("absent.dat"), contenu));
+  EXPECT_FALSE(lire_fichier(chemin_programme("Parametres"), contenu));  // a folder
   repertoire_programme = ancien;
   fs::remove_all(d);
 }

@@ -19,7 +19,7 @@ const Legende* trouver(const char* forme, const char* composant) {
   return nullptr;
 }
 
-TEST(Langues, TableHas161EntriesOfTheFormsThenTheCredits) {
+TEST(Langues, TableHas164EntriesOfTheFormsThenTheCredits) {
   std::map<std::string, int> par_forme;
   std::set<std::string> vus;
   for (const Legende& l : legendes()) {
@@ -28,14 +28,14 @@ TEST(Langues, TableHas161EntriesOfTheFormsThenTheCredits) {
     EXPECT_STRNE(l.textes[0], "") << l.composant;  // French is the design caption
   }
   EXPECT_EQ(par_forme["Form1"] + par_forme["Form2"] + par_forme["Form3"] + par_forme["Form4"], NB_LEGENDES);
-  EXPECT_EQ(par_forme["Form1"], 145);
+  EXPECT_EQ(par_forme["Form1"], 148);
   EXPECT_EQ(par_forme["Form2"], 6);
   EXPECT_EQ(par_forme["Form3"], 6);
   EXPECT_EQ(par_forme["Form4"], 4);
   EXPECT_EQ(par_forme["Intro"], 3);
   EXPECT_EQ(legendes().size(), static_cast<size_t>(NB_LEGENDES + 3));
   // The credits follow the entries of the forms.
-  for (size_t i = 0; i < legendes().size(); ++i) EXPECT_EQ(std::string(legendes()[i].forme) == "Intro", i >= 161u);
+  for (size_t i = 0; i < legendes().size(); ++i) EXPECT_EQ(std::string(legendes()[i].forme) == "Intro", i >= static_cast<size_t>(NB_LEGENDES));
 }
 
 // The rows whose texts are given to the letter, quirks included.
@@ -141,7 +141,7 @@ TEST(Langues, GeneratorRejectsBadTables) {
   const std::string sans_une = vraies.substr(0, fin_premiere) + vraies.substr(vraies.find('\n', fin_premiere) + 1);
   SortieCli s = lancer(sans_une, messages);
   EXPECT_NE(s.statut, 0);
-  EXPECT_NE(s.texte.find("160 entries"), std::string::npos) << s.texte;
+  EXPECT_NE(s.texte.find("163 entries"), std::string::npos) << s.texte;
 
   s = lancer(vraies + "Form1|Bouton|un|deux\n", messages);
   EXPECT_NE(s.statut, 0);

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
 #include "board/fichiers.h"
+#include "board/reglages.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -27,9 +29,16 @@ int main(int argc, char** argv) {
   for (const auto& e : fs::directory_iterator(VELUNOR_PROGRAM_DIR)) {
     const std::string nom = e.path().filename().string();
     if (nom == "joueurs.dat" || nom == "points.dat") fs::copy_file(e.path(), dossier / nom);
-    else if (nom != "last50.dam" && nom != "Sauve") fs::create_symlink(e.path(), dossier / nom);
+    else if (nom != "last50.dam" && nom != "Sauve" && nom != FICHIER_REGLAGES) fs::create_symlink(e.path(), dossier / nom);
   }
   repertoire_programme = dossier.string();
+  // The window's tests pin down the classique engine's play; a test of the
+  // engine choice puts this file back when it is done.
+  std::string erreur;
+  if (!sauver_reglages(chemin_programme(FICHIER_REGLAGES), {ProfilMoteur::classique, 1}, erreur)) {
+    std::fprintf(stderr, "%s\n", erreur.c_str());
+    return 1;
+  }
   ::testing::InitGoogleTest(&argc, argv);
   const int r = RUN_ALL_TESTS();
   fs::remove_all(dossier);

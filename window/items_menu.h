@@ -26,6 +26,8 @@
   X(Arretrflexionparclicsouris1) X(Indicationdesmouvements1) X(Dcomposerlesprises1) X(Bipchaquecoup1)          \
   X(Bipchaquecoup2) X(Commentaires1) X(Jeuenaveugle1)                                                          \
   X(Tailledestablesdetransposition1) X(N0Mo1) X(N07Mo1) X(N15Mo1) X(N3Mo1) X(N5Mo1) X(N10Mo1) X(N15Mo2) X(N30Mo1) \
+  X(MoteurFort1) X(MoteurClassique1) X(Threads1) X(N1Thread1) X(N2Thread1) X(N3Thread1) X(N4Thread1)          \
+  X(N5Thread1) X(N6Thread1) X(N7Thread1) X(N8Thread1)                                                          \
   X(Franais1) X(English1) X(Nederlands1) X(Portugues1) X(Espanol1) X(Italiano1)                               \
   X(Aide1) X(Guide1) X(Rgles1) X(Apropos1)
 // clang-format on
@@ -53,3 +55,7 @@ constexpr Item ITEMS_VUES[9] = {Item::Damier2D1, Item::Damier3D1, Item::Damier3D
 // The transposition-table size items, in the order of TAILLES_TABLE.
 constexpr Item ITEMS_TAILLES_TABLE[8] = {Item::N0Mo1, Item::N07Mo1, Item::N15Mo1, Item::N3Mo1,
                                          Item::N5Mo1, Item::N10Mo1, Item::N15Mo2, Item::N30Mo1};
+
+// The thread-count items of "Threads", for 1 to THREADS_MAX threads.
+constexpr Item ITEMS_THREADS[8] = {Item::N1Thread1, Item::N2Thread1, Item::N3Thread1, Item::N4Thread1,
+                                   Item::N5Thread1, Item::N6Thread1, Item::N7Thread1, Item::N8Thread1};

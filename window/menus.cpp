@@ -163,6 +163,7 @@ void TForm1::construire_menus() {
   ajouter_action(sons, Item::Commentaires1, u("Autres"), {}, true, true);
   relier(ajouter_action(m, Item::Jeuenaveugle1, u("Jeu en aveugle"), {}, true), [this] { Jeuenaveugle1Click(); });
   construire_menu_tables(m);
+  construire_menu_moteur(m);
 
   m = ajouter_menu(nullptr, Item::Aide1, u("A&ide"));
   relier(ajouter_action(m, Item::Guide1, u("Documentation")), [this] { Guide1Click(); });

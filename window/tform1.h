@@ -21,6 +21,7 @@
 //   analyse.cpp             game analysis, its window and graph, learning positions and sessions, lessons
 //   ouvertures.cpp          the opening book editors and the libraries
 //   aide.cpp                the help window, "Documentation" and "Règles"
+//   moteur.cpp              the engine « Fort » or « Classique » and its threads, kept in "reglages.ini"
 //   langues.cpp             interface languages: menu items, introduction buttons, caption tables
 #pragma once
 #include <QAbstractButton>
@@ -48,6 +49,7 @@
 #include "board/etat_global.h"
 #include "board/fichier_partie.h"
 #include "board/langues.h"
+#include "board/reglages.h"
 #include "board/regles.h"
 #include "display/damier2d.h"
 #include "evaluation/parametres.h"
@@ -253,6 +255,13 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void construire_menu_tables(QMenu* parent);
   void choisir_taille_table(int rang);         // one of the eight items, in the order of TAILLES_TABLE
   void appliquer_taille_table(int valeur);     // the size a game file keeps, when the last game is restored
+
+  // The engine and its threads ("Options"), read from "reglages.ini" when the
+  // window is built and written there at each change.
+  void construire_menu_moteur(QMenu* parent);
+  void choisir_moteur(ProfilMoteur p);         // « Moteur Fort », « Moteur Classique »
+  void choisir_threads(int n);                 // "Threads > n", 1..THREADS_MAX
+  const Reglages& reglages() const { return reglages_; }
 
   // Game files.
   void save();
@@ -493,6 +502,9 @@ class TForm1 : public QMainWindow, public InterfaceFenetre {
   void appliquer_parametres();         // the values of the last OK, once no search runs
   QWidget* onglet_precedent_ = nullptr;
   std::optional<Parametres> parametres_attente_;
+  void changer_reglages(const Reglages& r);   // marks, file, then the engine once no search runs
+  void cocher_reglages();
+  Reglages reglages_;                  // the user's choice, which the engine takes at its next search
   QTimer* attente_parametres_ = nullptr;
   void construire_etude();             // the analysis and learning controls, windows and menu items
   void construire_ouvertures();        // the book editors and the library menu items

@@ -5,7 +5,7 @@
 // identifier that becomes an enumerator of `Message`.
 // Lines starting with '#' and empty lines are skipped; cells are taken as they
 // are. A malformed line, a repeated component or key, an empty French message
-// or a count of form entries other than 161 stops the build with the line.
+// or a count of form entries other than 164 stops the build with the line.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int NB_LANGUES = 6;
-constexpr int NB_LEGENDES_FORMES = 161;
+constexpr int NB_LEGENDES_FORMES = 164;
 
 struct Ligne {
   int numero;
