@@ -68,7 +68,8 @@ void ajouter(Liste& l, int de, int vers) {
   if (l.n < MAX_COUPS_FORT) l.coups[l.n++] = Coup{0, static_cast<uint8_t>(de), static_cast<uint8_t>(vers), 0};
 }
 
-// Men of the side that can make a first jump, and kings that may.
+}  // namespace
+
 uint64_t preneurs(const Position& p) {
   const int c = p.trait;
   const uint64_t adv = p.camp(1 - c), vides = p.vides();
@@ -90,8 +91,6 @@ uint64_t preneurs(const Position& p) {
   }
   return r;
 }
-
-}  // namespace
 
 Position depuis_damier(const uint8_t* damier, int trait) {
   Position p;
@@ -118,14 +117,14 @@ void vers_damier(const Position& p, uint8_t* damier) {
   }
 }
 
-bool a_prise(const Position& p) { return preneurs(p) != 0; }
+int generer(const Position& p, Liste& l) { return generer(p, l, preneurs(p)); }
 
-int generer(const Position& p, Liste& l) {
+int generer(const Position& p, Liste& l, uint64_t pr) {
   l.n = 0;
   l.prises = 0;
   const int c = p.trait;
   const uint64_t vides = p.vides();
-  if (const uint64_t pr = preneurs(p)) {
+  if (pr) {
     Prise x{p.camp(1 - c), vides, 0, &l};
     for (uint64_t k = pr; k; k &= k - 1) {
       const int b = __builtin_ctzll(k);

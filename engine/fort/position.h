@@ -79,8 +79,13 @@ void vers_damier(const Position& p, uint8_t* damier);
 // Every legal move of the side to move: the majority captures when there are
 // any, otherwise the ordinary moves. Returns their count.
 int generer(const Position& p, Liste& l);
+// The pieces of the side to move that can make a first jump: none when it
+// has no capture.
+uint64_t preneurs(const Position& p);
+// The same as generer when preneurs(p) was asked already.
+int generer(const Position& p, Liste& l, uint64_t preneurs);
 // The side to move has a capture.
-bool a_prise(const Position& p);
+inline bool a_prise(const Position& p) { return preneurs(p) != 0; }
 // The position after c, the other side to move.
 Position jouer(const Position& p, const Coup& c);
 

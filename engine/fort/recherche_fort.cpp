@@ -263,22 +263,25 @@ class Fil {
     for (int k = 0; k < jusqua; ++k) ajuster(l.coups[ordre[k]], -bonus);
   }
 
-  int evaluer_feuille(const Position& p, int arrivee) const {
-    return evaluation_ == Evaluation::classique ? classique_.evaluer(p, arrivee) : evaluer(p);
+  // alpha, beta: the window for the side to move, which lets the classique
+  // evaluation stop at the material when that lies far outside it.
+  int evaluer_feuille(const Position& p, int arrivee, int alpha, int beta) const {
+    return evaluation_ == Evaluation::classique ? classique_.evaluer(p, arrivee, alpha, beta) : evaluer(p);
   }
 
   int quiescence(const Position& p, int alpha, int beta, int ply, int arrivee) {
     compter();
     pv_long_[ply] = ply;
-    if (ply >= PLIS_MAX) return evaluer_feuille(p, arrivee);
-    if (!a_prise(p)) {
+    if (ply >= PLIS_MAX) return evaluer_feuille(p, arrivee, -INFINI, INFINI);
+    const uint64_t pr = preneurs(p);
+    if (!pr) {
       if (p.camp(p.trait) == 0 || !a_coup_simple(p)) return -INFINI + ply;
       int fin;
       if (sonder_finales(p, ply, fin)) return fin;
-      return evaluer_feuille(p, arrivee);
+      return evaluer_feuille(p, arrivee, alpha, beta);
     }
     Liste l;
-    generer(p, l);
+    generer(p, l, pr);
     int meilleur = -INFINI;
     for (int i = 0; i < l.n; ++i) {
       const int s = -quiescence(jouer(p, l.coups[i]), -beta, -std::max(alpha, meilleur), ply + 1, l.coups[i].vers);
