@@ -43,14 +43,18 @@ void oublier_enfant(pid_t p) {
 }
 
 void tuer_enfants(int signal_recu) {
+  const int errno_avant = errno;
   for (std::atomic<pid_t>& e : enfants) {
     const pid_t p = e.load();
     if (p <= 0) continue;
     kill(-p, SIGKILL);
     kill(p, SIGKILL);
   }
+  // Not blocked in here (SA_NODEFER): we die at once, before another thread
+  // takes its dead engine for a crash.
   signal(signal_recu, SIG_DFL);
   raise(signal_recu);
+  errno = errno_avant;
 }
 
 const int SIGNAUX_FIN[] = {SIGINT, SIGTERM, SIGHUP};
@@ -140,6 +144,7 @@ bool LecteurLignes::remplir(int delai_ms) {
 void finir_enfants_sur_signal() {
   struct sigaction a {};
   a.sa_handler = tuer_enfants;
+  a.sa_flags = SA_NODEFER;
   sigemptyset(&a.sa_mask);
   for (int sig : SIGNAUX_FIN) sigaction(sig, &a, nullptr);
 }

@@ -352,6 +352,10 @@ TEST(Match, MoteurQuiNeDemarrePas) {
     const SortieCli s = lancer_cli(std::string("match --engine ") + c.moteur + " --engine true");
     EXPECT_EQ(s.statut, 2) << s.texte;
     EXPECT_EQ(derniere_ligne(s.texte), std::string("velunor-cli: ") + c.message) << s.texte;
+    // Told once, not once for each game played at the same time.
+    const SortieCli ensemble = lancer_cli(std::string("match --engine ") + c.moteur + " --engine true --concurrency 3");
+    EXPECT_EQ(ensemble.statut, 2);
+    EXPECT_EQ(ensemble.texte, s.texte);
   }
 }
 

@@ -566,7 +566,6 @@ int cmd_match(const Arguments& arguments) {
     if (!d->joindre(erreur)) return erreur_usage(erreur);
     b[0] = std::move(d);
   } else {
-    // Started together: an engine may take its time to load.
     std::vector<std::string> erreurs(2 * paires);
     const auto demarrer = [&](size_t k) {
       auto ha = std::make_unique<JoueurHub>(moteurs[0]), hb = std::make_unique<JoueurHub>(moteurs[1]);
@@ -574,15 +573,22 @@ int cmd_match(const Arguments& arguments) {
       a[k] = std::move(ha);
       b[k] = std::move(hb);
     };
+    // Why pair k could not start; empty when it did.
+    const auto echec = [&](size_t k) -> std::string {
+      if (!erreurs[2 * k].empty()) return "first engine: " + erreurs[2 * k];
+      if (!erreurs[2 * k + 1].empty()) return "second engine: " + erreurs[2 * k + 1];
+      return "";
+    };
+    // The first pair alone, so that a bad command is told once; the others
+    // together, as an engine may take its time to load.
+    demarrer(0);
+    if (!echec(0).empty()) return erreur_usage(echec(0));
     {
       std::vector<std::jthread> fils;
       for (size_t k = 1; k < paires; ++k) fils.emplace_back(demarrer, k);
-      demarrer(0);
     }
-    for (size_t k = 0; k < paires; ++k) {
-      if (!erreurs[2 * k].empty()) return erreur_usage("first engine: " + erreurs[2 * k]);
-      if (!erreurs[2 * k + 1].empty()) return erreur_usage("second engine: " + erreurs[2 * k + 1]);
-    }
+    for (size_t k = 1; k < paires; ++k)
+      if (!echec(k).empty()) return erreur_usage(echec(k));
   }
 
   std::ofstream pdn(fichier_pdn, std::ios::binary | std::ios::trunc);
