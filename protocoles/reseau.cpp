@@ -11,13 +11,53 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+
+extern char** environ;
 
 namespace {
 
 constexpr size_t LIGNE_MAX = 1 << 20;
+
+// The running children, for the signal handler: lock-free atomics are the
+// only shared state a handler may read.
+constexpr int ENFANTS_MAX = 256;
+std::atomic<pid_t> enfants[ENFANTS_MAX];
+
+void noter_enfant(pid_t p) {
+  for (std::atomic<pid_t>& e : enfants) {
+    pid_t libre = 0;
+    if (e.compare_exchange_strong(libre, p)) return;
+  }
+}
+
+void oublier_enfant(pid_t p) {
+  for (std::atomic<pid_t>& e : enfants) {
+    pid_t lui = p;
+    if (e.compare_exchange_strong(lui, 0)) return;
+  }
+}
+
+void tuer_enfants(int signal_recu) {
+  const int errno_avant = errno;
+  for (std::atomic<pid_t>& e : enfants) {
+    const pid_t p = e.load();
+    if (p <= 0) continue;
+    kill(-p, SIGKILL);
+    kill(p, SIGKILL);
+  }
+  // Not blocked in here (SA_NODEFER): we die at once, before another thread
+  // takes its dead engine for a crash.
+  signal(signal_recu, SIG_DFL);
+  raise(signal_recu);
+  errno = errno_avant;
+}
+
+const int SIGNAUX_FIN[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Waits up to delai_ms for fd to become readable: 1 ready, 0 not, -1 error.
 int attendre(int fd, int delai_ms) {
@@ -101,22 +141,49 @@ bool LecteurLignes::remplir(int delai_ms) {
   }
 }
 
-bool Processus::lancer(const std::string& commande, std::string& erreur) {
+void finir_enfants_sur_signal() {
+  struct sigaction a {};
+  a.sa_handler = tuer_enfants;
+  a.sa_flags = SA_NODEFER;
+  sigemptyset(&a.sa_mask);
+  for (int sig : SIGNAUX_FIN) sigaction(sig, &a, nullptr);
+}
+
+bool Processus::lancer(const std::string& commande, std::string& erreur, const std::vector<std::string>& defauts) {
   arreter();
+  // Close-on-exec from the start: another thread's child, forked before we
+  // could mark them, would hold our pipes open and hide our child's end.
   int vers_enfant[2], depuis_enfant[2];
-  if (pipe(vers_enfant) != 0) {
+  if (pipe2(vers_enfant, O_CLOEXEC) != 0) {
     erreur = std::string("pipe: ") + std::strerror(errno);
     return false;
   }
-  if (pipe(depuis_enfant) != 0) {
+  if (pipe2(depuis_enfant, O_CLOEXEC) != 0) {
     erreur = std::string("pipe: ") + std::strerror(errno);
     close(vers_enfant[0]);
     close(vers_enfant[1]);
     return false;
   }
+  // Everything the child needs is made here: between fork and exec, in a
+  // program with threads, it may only make system calls.
   const std::string script = "exec " + commande;
+  std::vector<std::string> environnement;
+  for (char** e = environ; *e; ++e) environnement.emplace_back(*e);
+  for (const std::string& d : defauts)
+    if (!std::getenv(d.substr(0, d.find('=')).c_str())) environnement.push_back(d);
+  std::vector<char*> env;
+  for (std::string& e : environnement) env.push_back(e.data());
+  env.push_back(nullptr);
+  char sh[] = "sh", option[] = "-c";
+  char* argv[] = {sh, option, const_cast<char*>(script.c_str()), nullptr};
+  // The child is noted before a terminating signal can be handled.
+  sigset_t bloques, avant;
+  sigemptyset(&bloques);
+  for (int sig : SIGNAUX_FIN) sigaddset(&bloques, sig);
+  pthread_sigmask(SIG_BLOCK, &bloques, &avant);
   const pid_t p = fork();
   if (p < 0) {
+    pthread_sigmask(SIG_SETMASK, &avant, nullptr);
     erreur = std::string("fork: ") + std::strerror(errno);
     for (int fd : {vers_enfant[0], vers_enfant[1], depuis_enfant[0], depuis_enfant[1]}) close(fd);
     return false;
@@ -125,15 +192,19 @@ bool Processus::lancer(const std::string& commande, std::string& erreur) {
     setpgid(0, 0);
     dup2(vers_enfant[0], 0);
     dup2(depuis_enfant[1], 1);
-    for (int fd : {vers_enfant[0], vers_enfant[1], depuis_enfant[0], depuis_enfant[1]}) close(fd);
+    // dup2 onto itself keeps close-on-exec (when our own 0 or 1 was closed).
+    if (vers_enfant[0] == 0) fcntl(0, F_SETFD, 0);
+    if (depuis_enfant[1] == 1) fcntl(1, F_SETFD, 0);
     signal(SIGPIPE, SIG_DFL);
-    execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+    for (int sig : SIGNAUX_FIN) signal(sig, SIG_DFL);
+    sigprocmask(SIG_SETMASK, &avant, nullptr);
+    execve("/bin/sh", argv, env.data());
     _exit(127);
   }
+  noter_enfant(p);
+  pthread_sigmask(SIG_SETMASK, &avant, nullptr);
   close(vers_enfant[0]);
   close(depuis_enfant[1]);
-  fcntl(vers_enfant[1], F_SETFD, FD_CLOEXEC);
-  fcntl(depuis_enfant[0], F_SETFD, FD_CLOEXEC);
   pid_ = p;
   entree_ = vers_enfant[1];
   fd_sortie_ = depuis_enfant[0];
@@ -164,13 +235,24 @@ void Processus::arreter(int delai_ms) {
   entree_ = -1;
   if (pid_ > 0) {
     const long long fin = maintenant_ms() + delai_ms;
-    int statut = 0;
-    pid_t r = 0;
-    while ((r = waitpid(pid_, &statut, WNOHANG)) == 0 && maintenant_ms() < fin) usleep(10000);
-    if (r == 0) {
+    // Waited for without reaping: until it is reaped its pid is no one
+    // else's, so the signal handler may still kill it.
+    const auto sorti = [&] {
+      siginfo_t info{};
+      return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
+    };
+    bool fini = sorti();
+    while (!fini && maintenant_ms() < fin) {
+      usleep(10000);
+      fini = sorti();
+    }
+    if (!fini) {
       kill(-pid_, SIGKILL);
       kill(pid_, SIGKILL);
-      waitpid(pid_, &statut, 0);
+    }
+    oublier_enfant(pid_);
+    int statut = 0;
+    while (waitpid(pid_, &statut, 0) < 0 && errno == EINTR) {
     }
     code_sortie_ = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
     pid_ = -1;

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 // Lines from a file descriptor; reads only when asked, so a search can look
 // for waiting lines without ever blocking.
@@ -26,14 +27,16 @@ class LecteurLignes {
 };
 
 // An engine started as "sh -c 'exec COMMAND'" with its standard input and
-// output on pipes; its standard error is left to ours.
+// output on pipes; its standard error is left to ours. Safe to start from
+// several threads at once: a child inherits no other child's pipes.
 class Processus {
  public:
   Processus() = default;
   Processus(const Processus&) = delete;
   Processus& operator=(const Processus&) = delete;
   ~Processus() { arreter(); }
-  bool lancer(const std::string& commande, std::string& erreur);
+  // defauts: "NAME=VALUE" given to the child when our environment has no NAME.
+  bool lancer(const std::string& commande, std::string& erreur, const std::vector<std::string>& defauts = {});
   bool ecrire(const std::string& ligne);
   // 1: a line; 0: nothing within delai_ms; -1: the process closed its output.
   int lire_ligne(std::string& l, int delai_ms);
@@ -52,6 +55,11 @@ class Processus {
   LecteurLignes sortie_{-1};
   int fd_sortie_ = -1;
 };
+
+// From now on SIGINT, SIGTERM and SIGHUP kill every running child (and its
+// process group) before the program dies of the signal: the children are in
+// groups of their own, so a Ctrl+C on the terminal reaches only us.
+void finir_enfants_sur_signal();
 
 // Milliseconds of a steady clock.
 long long maintenant_ms();

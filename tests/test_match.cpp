@@ -5,9 +5,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "board/fen.h"
 #include "cli.h"
@@ -15,6 +22,7 @@
 #include "board/plateau.h"
 #include "engine/recherche.h"
 #include "protocoles/adjudication.h"
+#include "protocoles/hub.h"
 #include "protocoles/match.h"
 #include "protocoles/reseau.h"
 #include "protocoles/session.h"
@@ -175,11 +183,162 @@ TEST(Match, ContreDesMoteursDeTest) {
 TEST(Match, MauvaisesOptions) {
   for (const char* args : {"match", "match --engine x", "match --dxp nowhere", "match --dxp 127.0.0.1:99999",
                            "match --engine a --engine b --games 0", "match --engine a --engine b --move-time -1",
-                           "match --engine a --engine b --openings /nonexistent", "match --engine true --engine b"}) {
+                           "match --engine a --engine b --openings /nonexistent", "match --engine true --engine b",
+                           "match --engine a --engine b --concurrency 0", "match --engine a --engine b --concurrency 17",
+                           "match --dxp 127.0.0.1:5 --concurrency 2"}) {
     const SortieCli s = lancer_cli(args);
     EXPECT_EQ(s.statut, 2) << args << ": " << s.texte;
     EXPECT_EQ(s.texte.find('\n'), s.texte.size() - 1) << args << ": " << s.texte;
   }
+}
+
+// The games in their PDN file, each from its "[Event" tag.
+std::vector<std::string> parties_pdn(const std::string& fichier) {
+  std::string texte;
+  lire_fichier(fichier, texte);
+  std::vector<std::string> parties;
+  for (size_t i = texte.find("[Event"); i != std::string::npos;) {
+    const size_t j = texte.find("[Event", i + 1);
+    parties.push_back(texte.substr(i, j == std::string::npos ? j : j - i));
+    i = j;
+  }
+  return parties;
+}
+
+// The runner's output without its lines on standard error, which games
+// played side by side may give in any order.
+std::string sans_erreurs(const std::string& texte) {
+  std::istringstream lignes(texte);
+  std::string l, r;
+  while (std::getline(lignes, l))
+    if (l.rfind("velunor-cli: ", 0) != 0) r += l + "\n";
+  return r;
+}
+
+// Games played side by side are those of the match played in turn: the same
+// openings and colours, moves and results, in the same order in the PDN and
+// on standard output. An engine that crashes in the games of one opening
+// loses those and leaves the others as they were.
+TEST(Match, PartiesSimultaneesCommeEnSerie) {
+  repertoire_programme = VELUNOR_PROGRAM_DIR;
+  std::string texte, e;
+  ASSERT_TRUE(lire_fichier(chemin_programme("ouvertures_match.txt"), texte));
+  std::vector<PlateauMatch> ouvertures;
+  ASSERT_TRUE(lire_ouvertures(texte, ouvertures, e)) << e;
+  const std::string premier = STUB_PREMIER_COUP;
+  const std::string plante = premier + " --crash-on " + ecrire_position_hub(ouvertures[1]);
+  const std::string pdn = pdn_temporaire("simultanees.pdn");
+  struct Match {
+    std::string sortie;
+    std::vector<std::string> parties;
+  };
+  const auto jouer = [&](const std::string& second, int simultanees) {
+    const SortieCli s = lancer_cli("match --engine '" + premier + " --last' --engine '" + second + "' --games 6 --depth 1 --pdn " +
+                                   pdn + " --concurrency " + std::to_string(simultanees));
+    EXPECT_EQ(s.statut, 0) << s.texte;
+    return Match{s.texte, parties_pdn(pdn)};
+  };
+  const Match net = jouer(premier, 1);
+  ASSERT_EQ(net.parties.size(), 6u) << net.sortie;
+  EXPECT_NE(net.sortie.find("premier-coup: illegal moves 0, crashes 0, time losses 0"), std::string::npos) << net.sortie;
+  for (int simultanees : {2, 4}) {
+    const Match m = jouer(premier, simultanees);
+    EXPECT_EQ(m.sortie, net.sortie) << simultanees;
+    EXPECT_EQ(m.parties, net.parties) << simultanees;
+  }
+
+  const Match en_serie = jouer(plante, 1);
+  EXPECT_NE(en_serie.sortie.find("premier-coup: illegal moves 0, crashes 2, time losses 0"), std::string::npos) << en_serie.sortie;
+  const Match ensemble = jouer(plante, 3);
+  EXPECT_EQ(sans_erreurs(ensemble.sortie), sans_erreurs(en_serie.sortie));
+  EXPECT_EQ(ensemble.parties, en_serie.parties);
+  ASSERT_EQ(ensemble.parties.size(), 6u) << ensemble.sortie;
+  for (int g : {2, 3}) {
+    EXPECT_NE(ensemble.parties[g], net.parties[g]) << g;
+    EXPECT_NE(ensemble.sortie.find("game " + std::to_string(g + 1) + ": premier-coup loses (crash)"), std::string::npos)
+        << ensemble.sortie;
+  }
+  for (int g : {0, 1, 4, 5}) EXPECT_EQ(ensemble.parties[g], net.parties[g]) << g;
+  EXPECT_NE(lancer_cli("match --help").texte.find("[--concurrency N]"), std::string::npos);
+}
+
+// Each engine searches on one thread unless the runner's own environment
+// says otherwise.
+TEST(Match, VariableDesFilsDuMoteur) {
+  const char* avant = std::getenv("VELUNOR_THREADS");
+  const std::string sauve = avant ? avant : "";
+  struct Cas {
+    const char* valeur;  // in the runner's environment; null: none
+    const char* bilan;
+  };
+  for (const Cas& c : {Cas{nullptr, "threads-1: illegal moves 0"}, Cas{"3", "threads-3: illegal moves 0"}}) {
+    if (c.valeur) setenv("VELUNOR_THREADS", c.valeur, 1);
+    else unsetenv("VELUNOR_THREADS");
+    const SortieCli s = lancer_cli(std::string("match --engine '") + STUB_PREMIER_COUP + " --threads-name' --engine " + STUB_PREMIER_COUP +
+                                   " --games 2 --concurrency 2 --depth 1 --start --pdn " + pdn_temporaire("fils.pdn"));
+    EXPECT_EQ(s.statut, 0) << s.texte;
+    EXPECT_NE(s.texte.find(c.bilan), std::string::npos) << s.texte;
+  }
+  if (avant) setenv("VELUNOR_THREADS", sauve.c_str(), 1);
+  else unsetenv("VELUNOR_THREADS");
+}
+
+// The process groups but sauf of the running processes whose command line holds marque.
+std::set<pid_t> groupes_de(const std::string& marque, pid_t sauf) {
+  std::set<pid_t> groupes;
+  for (const auto& d : std::filesystem::directory_iterator("/proc")) {
+    std::string ligne;
+    if (!lire_fichier(d.path() / "cmdline", ligne) || ligne.find(marque) == std::string::npos) continue;
+    std::ifstream stat(d.path() / "stat");
+    std::string pid, nom, etat;
+    pid_t groupe = 0, parent = 0;
+    if (stat >> pid >> nom >> etat >> parent >> groupe && groupe != sauf) groupes.insert(groupe);
+  }
+  return groupes;
+}
+
+// Processes of these groups still alive (zombies are not: whoever adopted
+// them has yet to reap them).
+int vivants_dans(const std::set<pid_t>& groupes) {
+  int n = 0;
+  for (const auto& d : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(d.path() / "stat");
+    std::string pid, nom, etat;
+    pid_t groupe = 0, parent = 0;
+    // The name is in parentheses and holds no blank for the processes here.
+    if (stat >> pid >> nom >> etat >> parent >> groupe && etat != "Z" && groupes.count(groupe)) ++n;
+  }
+  return n;
+}
+
+// A Ctrl+C ends the engines of every game at once, even those still thinking.
+TEST(Match, InterruptionSansOrphelins) {
+  const std::string marque = "velunor-orphelins-" + std::to_string(getpid());
+  Processus match;
+  std::string e, l;
+  ASSERT_TRUE(match.lancer(std::string(VELUNOR_CLI) + " match --engine " + STUB_PREMIER_COUP + " --engine '" + VELUNOR_STUBS +
+                               "/lent.sh " + marque + "' --games 4 --concurrency 2 --move-time 5 --start --pdn " +
+                               pdn_temporaire("orphelins.pdn"),
+                           e))
+      << e;
+  // Both slow engines thinking: each shell has its "sleep" beside it.
+  std::set<pid_t> groupes;
+  for (int k = 0; k < 200 && (groupes.size() < 2 || vivants_dans(groupes) < 4); ++k) {
+    usleep(50000);
+    groupes = groupes_de(marque, match.pid());  // the runner's command line holds it too
+  }
+  ASSERT_EQ(groupes.size(), 2u);
+  ASSERT_EQ(vivants_dans(groupes), 4);
+  kill(match.pid(), SIGINT);
+  while (match.lire_ligne(l, 20000) == 1) {
+  }
+  match.arreter(5000);
+  int vivants = vivants_dans(groupes);
+  for (int k = 0; k < 100 && vivants > 0; ++k) {
+    usleep(50000);
+    vivants = vivants_dans(groupes);
+  }
+  EXPECT_EQ(vivants, 0);
 }
 
 TEST(Match, MoteurQuiNeDemarrePas) {
@@ -193,6 +352,10 @@ TEST(Match, MoteurQuiNeDemarrePas) {
     const SortieCli s = lancer_cli(std::string("match --engine ") + c.moteur + " --engine true");
     EXPECT_EQ(s.statut, 2) << s.texte;
     EXPECT_EQ(derniere_ligne(s.texte), std::string("velunor-cli: ") + c.message) << s.texte;
+    // Told once, not once for each game played at the same time.
+    const SortieCli ensemble = lancer_cli(std::string("match --engine ") + c.moteur + " --engine true --concurrency 3");
+    EXPECT_EQ(ensemble.statut, 2);
+    EXPECT_EQ(ensemble.texte, s.texte);
   }
 }
 

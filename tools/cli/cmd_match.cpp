@@ -3,11 +3,17 @@
 // written as PDN, scored with the Elo difference.
 #include <signal.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "board/fichiers.h"
 #include "commandes.h"
@@ -69,7 +75,9 @@ class JoueurHub : public Joueur {
   std::string nom() const override { return nom_; }
 
   bool demarrer(std::string& erreur) {
-    if (!p_.lancer(commande_, erreur)) return false;
+    // Games may be played side by side: an engine searches on one thread
+    // unless the user's environment says otherwise.
+    if (!p_.lancer(commande_, erreur, {"VELUNOR_THREADS=1"})) return false;
     p_.ecrire("hub");
     std::string l;
     for (;;) {
@@ -336,6 +344,158 @@ struct Fautes {
   int illegaux = 0, plantages = 0, temps = 0, refus = 0;
 };
 
+// One game as the match counts it; fautes and noms are those of the first and
+// second engine.
+struct ResultatPartie {
+  PartiePdn pdn;
+  Issue issue = Issue::en_cours;  // still en_cours: the game could not start
+  std::string raison;
+  bool refuse = false;
+  int indice_a = 0;  // the colour of the first engine
+  Fautes fautes[2];
+  std::string noms[2];
+};
+
+// Game g (from 0) of the match: its opening and colours follow from g alone,
+// so that games played at the same time are those of a match played in turn.
+ResultatPartie jouer_partie(long g, long parties, Joueur& a, Joueur& b, const PlateauMatch& ouverture, const Cadence& cadence,
+                            long coups_dxp) {
+  ResultatPartie r;
+  Joueur* j[2] = {&a, &b};  // by colour
+  if (g % 2 == 1) std::swap(j[0], j[1]);
+  const int indice_a = r.indice_a = g % 2 == 0 ? 0 : 1;
+  std::string erreur;
+  Arbitre arbitre;
+  arbitre.commencer(ouverture);
+  for (int c = 0; c < 2; ++c)
+    if (!j[c]->commencer(ouverture, c, cadence, erreur)) {
+      std::fprintf(stderr, "velunor-cli: match: game %ld: %s: %s\n", g + 1, j[c]->nom().c_str(), erreur.c_str());
+      r.refuse = true;
+    }
+  double reste[2] = {cadence.temps, cadence.temps};
+  int joues[2] = {0, 0};
+  Issue issue = arbitre.issue();
+  std::string raison = arbitre.raison(), commentaire;
+  while (issue == Issue::en_cours && !r.refuse) {
+    const int camp = arbitre.plateau().camp;
+    Demande d{&arbitre, &cadence, reste[camp], joues[camp]};
+    CoupMatch coup;
+    const long long t0 = maintenant_ms();
+    Faute f = j[camp]->jouer(d, coup, erreur);
+    const double s = static_cast<double>(maintenant_ms() - t0) / 1000.0;
+    if (f == Faute::adjugee) {
+      const Adjudication verdict = adjuger(arbitre.plateau());
+      issue = verdict.issue;
+      raison = "adjudicated after " + std::to_string(coups_dxp) + (coups_dxp == 1 ? " move, " : " moves, ") + verdict.raison;
+      commentaire = raison;
+      break;
+    }
+    if (f == Faute::aucune) {
+      // Overrunning by far: three times the move time, or a tenth of the game's time past the clock.
+      if (!cadence.pendule && cadence.temps_coup > 0 && cadence.profondeur == 0 && s > 3 * cadence.temps_coup + 1) {
+        f = Faute::temps;
+        erreur = "took " + std::to_string(s) + " s";
+      }
+      if (cadence.pendule) {
+        reste[camp] -= s;
+        if (reste[camp] < -(1 + 0.1 * cadence.temps)) {
+          f = Faute::temps;
+          erreur = "its clock ran out";
+        }
+        reste[camp] += cadence.increment;
+        if (cadence.periodes && (joues[camp] + 1) % cadence.coups == 0) reste[camp] += cadence.temps;
+      }
+    }
+    if (f != Faute::aucune) {
+      Fautes& fa = r.fautes[camp == indice_a ? 0 : 1];
+      if (f == Faute::illegal) ++fa.illegaux;
+      if (f == Faute::plantage) ++fa.plantages;
+      if (f == Faute::temps) ++fa.temps;
+      if (f == Faute::refus) ++fa.refus;
+      std::fprintf(stderr, "velunor-cli: match: game %ld: %s loses (%s): %s\n", g + 1, j[camp]->nom().c_str(), texte_faute(f),
+                   erreur.c_str());
+      issue = camp == 0 ? Issue::gain_noir : Issue::gain_blanc;
+      raison = std::string(camp == 0 ? "white" : "black") + " lost by " + texte_faute(f);
+      break;
+    }
+    ++joues[camp];
+    j[1 - camp]->coup_adverse(coup, static_cast<int>(s));
+    issue = arbitre.jouer(coup);
+    raison = arbitre.raison();
+  }
+  if (r.refuse) issue = Issue::en_cours;
+  const bool derniere = g + 1 == parties;
+  j[0]->terminer(issue, derniere);
+  j[1]->terminer(issue, derniere);
+
+  r.issue = issue;
+  r.raison = raison;
+  r.noms[0] = a.nom();
+  r.noms[1] = b.nom();
+  PartiePdn& p = r.pdn;
+  p.evenement = "velunor-cli match";
+  p.blanc = j[0]->nom();
+  p.noir = j[1]->nom();
+  p.resultat = issue == Issue::gain_blanc ? "2-0" : issue == Issue::gain_noir ? "0-2" : issue == Issue::nulle ? "1-1" : "*";
+  p.depart = arbitre.depart();
+  p.coups = arbitre.coups();
+  p.commentaire = commentaire;
+  return r;
+}
+
+// The PDN file, the progress lines and the score, in game order whatever
+// order the games end in: a finished game waits for every game before it.
+class Publication {
+ public:
+  Publication(std::ofstream& pdn, long parties) : pdn_(pdn), parties_(parties) {}
+
+  void rendre(long g, ResultatPartie r) {
+    const std::lock_guard<std::mutex> verrou(m_);
+    en_attente_.emplace(g, std::move(r));
+    for (auto i = en_attente_.find(suivante_); i != en_attente_.end(); i = en_attente_.find(++suivante_)) {
+      ecrire(suivante_, i->second);
+      en_attente_.erase(i);
+    }
+  }
+
+  // Read once the games are over.
+  const Fautes& fautes(int k) const { return fautes_[k]; }
+  const Bilan& bilan() const { return bilan_; }
+
+ private:
+  void ecrire(long g, const ResultatPartie& r) {
+    for (int k = 0; k < 2; ++k) {
+      fautes_[k].illegaux += r.fautes[k].illegaux;
+      fautes_[k].plantages += r.fautes[k].plantages;
+      fautes_[k].temps += r.fautes[k].temps;
+      fautes_[k].refus += r.fautes[k].refus;
+    }
+    std::string texte = ecrire_pdn(r.pdn), crlf;
+    for (char c : texte) {
+      if (c == '\n') crlf += '\r';
+      crlf += c;
+    }
+    pdn_ << crlf << std::flush;
+    if (r.issue == Issue::en_cours) return;
+    const int gagnant = r.issue == Issue::gain_blanc ? 0 : r.issue == Issue::gain_noir ? 1 : -1;
+    if (gagnant < 0) ++bilan_.nulles;
+    else if (gagnant == r.indice_a) ++bilan_.gains;
+    else ++bilan_.pertes;
+    std::printf("game %ld/%ld: %s - %s %s (%s, %zu half-moves); %s %.1f - %.1f %s\n", g + 1, parties_, r.pdn.blanc.c_str(),
+                r.pdn.noir.c_str(), r.pdn.resultat.c_str(), r.raison.c_str(), r.pdn.coups.size(), r.noms[0].c_str(), bilan_.score(),
+                bilan_.parties() - bilan_.score(), r.noms[1].c_str());
+    std::fflush(stdout);
+  }
+
+  std::mutex m_;
+  std::ofstream& pdn_;
+  const long parties_;
+  std::map<long, ResultatPartie> en_attente_;
+  long suivante_ = 0;
+  Bilan bilan_;
+  Fautes fautes_[2];
+};
+
 int cmd_match(const Arguments& arguments) {
   Arguments args = arguments;
   std::string v;
@@ -343,7 +503,7 @@ int cmd_match(const Arguments& arguments) {
   while (prendre_valeur(args, "--engine", v)) moteurs.push_back(v);
   std::string dxp;
   const bool par_dxp = prendre_valeur(args, "--dxp", dxp);
-  long parties = 2, minutes = 5, coups_dxp = 0, profondeur = 0;
+  long parties = 2, minutes = 5, coups_dxp = 0, profondeur = 0, simultanees = 1;
   Cadence cadence;
   const auto reel = [&](const char* nom, double min, double max, double& x) {
     if (!prendre_valeur(args, nom, v)) return true;
@@ -352,6 +512,8 @@ int cmd_match(const Arguments& arguments) {
                                                             std::to_string(static_cast<long>(max)));
   };
   if (prendre_valeur(args, "--games", v) && !lire_entier(v, 1, 100000, parties)) return erreur_usage("--games takes 1 to 100000");
+  const bool concurrence = prendre_valeur(args, "--concurrency", v);
+  if (concurrence && !lire_entier(v, 1, 16, simultanees)) return erreur_usage("--concurrency takes 1 to 16");
   if (prendre_valeur(args, "--depth", v) && !lire_entier(v, 1, 30, profondeur)) return erreur_usage("--depth takes 1 to 30");
   if (prendre_valeur(args, "--minutes", v) && !lire_entier(v, 1, 999, minutes)) return erreur_usage("--minutes takes 1 to 999");
   if (!reel("--move-time", 0.001, 3600, cadence.temps_coup) || !reel("--time", 0.01, 1e6, cadence.temps) ||
@@ -366,6 +528,8 @@ int cmd_match(const Arguments& arguments) {
   cadence.coups = static_cast<int>(coups_dxp);
   if (!args.empty()) return erreur_usage("unexpected argument \"" + args[0] + "\"");
   if (par_dxp ? !moteurs.empty() : moteurs.size() != 2) return erreur_usage("match takes two --engine or one --dxp HOST:PORT");
+  // A DXP server plays one game at a time, and our own engine's search is one per process.
+  if (par_dxp && concurrence) return erreur_usage("--concurrency is for two --engine, not --dxp");
   std::string hote;
   int port = 0;
   if (par_dxp && !lire_hote_port(dxp, hote, port)) return erreur_usage("--dxp takes HOST:PORT");
@@ -390,140 +554,80 @@ int cmd_match(const Arguments& arguments) {
     }
   }
   signal(SIGPIPE, SIG_IGN);  // a dead engine must not take the runner with it
+  finir_enfants_sur_signal();
 
-  std::unique_ptr<Joueur> a, b;
+  // Players by pair, each pair the two sides of the games one thread plays.
+  const size_t paires = static_cast<size_t>(std::min(simultanees, parties));
+  std::vector<std::unique_ptr<Joueur>> a(paires), b(paires);
   if (par_dxp) {
-    a = std::make_unique<JoueurMoteur>();
+    a[0] = std::make_unique<JoueurMoteur>();
     auto d = std::make_unique<JoueurDxp>(hote, port, static_cast<int>(minutes), static_cast<int>(coups_dxp));
     std::string erreur;
     if (!d->joindre(erreur)) return erreur_usage(erreur);
-    b = std::move(d);
+    b[0] = std::move(d);
   } else {
-    auto ha = std::make_unique<JoueurHub>(moteurs[0]), hb = std::make_unique<JoueurHub>(moteurs[1]);
-    std::string erreur;
-    if (!ha->demarrer(erreur)) return erreur_usage("first engine: " + erreur);
-    if (!hb->demarrer(erreur)) return erreur_usage("second engine: " + erreur);
-    a = std::move(ha);
-    b = std::move(hb);
+    std::vector<std::string> erreurs(2 * paires);
+    const auto demarrer = [&](size_t k) {
+      auto ha = std::make_unique<JoueurHub>(moteurs[0]), hb = std::make_unique<JoueurHub>(moteurs[1]);
+      if (ha->demarrer(erreurs[2 * k])) hb->demarrer(erreurs[2 * k + 1]);
+      a[k] = std::move(ha);
+      b[k] = std::move(hb);
+    };
+    // Why pair k could not start; empty when it did.
+    const auto echec = [&](size_t k) -> std::string {
+      if (!erreurs[2 * k].empty()) return "first engine: " + erreurs[2 * k];
+      if (!erreurs[2 * k + 1].empty()) return "second engine: " + erreurs[2 * k + 1];
+      return "";
+    };
+    // The first pair alone, so that a bad command is told once; the others
+    // together, as an engine may take its time to load.
+    demarrer(0);
+    if (!echec(0).empty()) return erreur_usage(echec(0));
+    {
+      std::vector<std::jthread> fils;
+      for (size_t k = 1; k < paires; ++k) fils.emplace_back(demarrer, k);
+    }
+    for (size_t k = 1; k < paires; ++k)
+      if (!echec(k).empty()) return erreur_usage(echec(k));
   }
 
   std::ofstream pdn(fichier_pdn, std::ios::binary | std::ios::trunc);
   if (!pdn) return erreur_usage("cannot write " + fichier_pdn);
-  Bilan bilan;
-  Fautes fautes[2];
-  for (long g = 0; g < parties; ++g) {
-    const PlateauMatch& ouverture = ouvertures[static_cast<size_t>(g / 2) % ouvertures.size()];
-    Joueur* j[2] = {a.get(), b.get()};  // by colour
-    if (g % 2 == 1) std::swap(j[0], j[1]);
-    const int indice_a = g % 2 == 0 ? 0 : 1;  // the colour of the first engine
-    std::string erreur;
-    Arbitre arbitre;
-    arbitre.commencer(ouverture);
-    bool refuse = false;
-    for (int c = 0; c < 2; ++c)
-      if (!j[c]->commencer(ouverture, c, cadence, erreur)) {
-        std::fprintf(stderr, "velunor-cli: match: game %ld: %s: %s\n", g + 1, j[c]->nom().c_str(), erreur.c_str());
-        refuse = true;
-      }
-    if (refuse && par_dxp) {
-      std::fprintf(stderr, "velunor-cli: match: the DXP server cannot play; match stopped\n");
-      break;
-    }
-    double reste[2] = {cadence.temps, cadence.temps};
-    int joues[2] = {0, 0};
-    Issue issue = arbitre.issue();
-    std::string raison = arbitre.raison(), commentaire;
-    while (issue == Issue::en_cours && !refuse) {
-      const int camp = arbitre.plateau().camp;
-      Demande d{&arbitre, &cadence, reste[camp], joues[camp]};
-      CoupMatch coup;
-      const long long t0 = maintenant_ms();
-      Faute f = j[camp]->jouer(d, coup, erreur);
-      const double s = static_cast<double>(maintenant_ms() - t0) / 1000.0;
-      if (f == Faute::adjugee) {
-        const Adjudication verdict = adjuger(arbitre.plateau());
-        issue = verdict.issue;
-        raison = "adjudicated after " + std::to_string(coups_dxp) + (coups_dxp == 1 ? " move, " : " moves, ") + verdict.raison;
-        commentaire = raison;
+  Publication publication(pdn, parties);
+  // The next game to play, taken by whichever pair is free.
+  std::atomic<long> suivante{0};
+  const auto jouer = [&](size_t k) {
+    for (long g = suivante++; g < parties; g = suivante++) {
+      const PlateauMatch& ouverture = ouvertures[static_cast<size_t>(g / 2) % ouvertures.size()];
+      ResultatPartie r = jouer_partie(g, parties, *a[k], *b[k], ouverture, cadence, coups_dxp);
+      if (r.refuse && par_dxp) {
+        std::fprintf(stderr, "velunor-cli: match: the DXP server cannot play; match stopped\n");
         break;
       }
-      if (f == Faute::aucune) {
-        // Overrunning by far: three times the move time, or a tenth of the game's time past the clock.
-        if (!cadence.pendule && cadence.temps_coup > 0 && cadence.profondeur == 0 && s > 3 * cadence.temps_coup + 1) {
-          f = Faute::temps;
-          erreur = "took " + std::to_string(s) + " s";
-        }
-        if (cadence.pendule) {
-          reste[camp] -= s;
-          if (reste[camp] < -(1 + 0.1 * cadence.temps)) {
-            f = Faute::temps;
-            erreur = "its clock ran out";
-          }
-          reste[camp] += cadence.increment;
-          if (cadence.periodes && (joues[camp] + 1) % cadence.coups == 0) reste[camp] += cadence.temps;
-        }
-      }
-      if (f != Faute::aucune) {
-        Fautes& fa = fautes[camp == indice_a ? 0 : 1];
-        if (f == Faute::illegal) ++fa.illegaux;
-        if (f == Faute::plantage) ++fa.plantages;
-        if (f == Faute::temps) ++fa.temps;
-        if (f == Faute::refus) ++fa.refus;
-        std::fprintf(stderr, "velunor-cli: match: game %ld: %s loses (%s): %s\n", g + 1, j[camp]->nom().c_str(), texte_faute(f),
-                     erreur.c_str());
-        issue = camp == 0 ? Issue::gain_noir : Issue::gain_blanc;
-        raison = std::string(camp == 0 ? "white" : "black") + " lost by " + texte_faute(f);
-        break;
-      }
-      ++joues[camp];
-      j[1 - camp]->coup_adverse(coup, static_cast<int>(s));
-      issue = arbitre.jouer(coup);
-      raison = arbitre.raison();
+      publication.rendre(g, std::move(r));
     }
-    if (refuse) issue = Issue::en_cours;
-    const bool derniere = g + 1 == parties;
-    j[0]->terminer(issue, derniere);
-    j[1]->terminer(issue, derniere);
-
-    PartiePdn p;
-    p.evenement = "velunor-cli match";
-    p.blanc = j[0]->nom();
-    p.noir = j[1]->nom();
-    p.resultat = issue == Issue::gain_blanc ? "2-0" : issue == Issue::gain_noir ? "0-2" : issue == Issue::nulle ? "1-1" : "*";
-    p.depart = arbitre.depart();
-    p.coups = arbitre.coups();
-    p.commentaire = commentaire;
-    std::string texte = ecrire_pdn(p), crlf;
-    for (char c : texte) {
-      if (c == '\n') crlf += '\r';
-      crlf += c;
-    }
-    pdn << crlf << std::flush;
-    if (issue == Issue::en_cours) continue;
-    const int gagnant = issue == Issue::gain_blanc ? 0 : issue == Issue::gain_noir ? 1 : -1;
-    if (gagnant < 0) ++bilan.nulles;
-    else if (gagnant == indice_a) ++bilan.gains;
-    else ++bilan.pertes;
-    std::printf("game %ld/%ld: %s - %s %s (%s, %zu half-moves); %s %.1f - %.1f %s\n", g + 1, parties, p.blanc.c_str(), p.noir.c_str(),
-                p.resultat.c_str(), raison.c_str(), p.coups.size(), a->nom().c_str(), bilan.score(),
-                bilan.parties() - bilan.score(), b->nom().c_str());
-    std::fflush(stdout);
+  };
+  {
+    std::vector<std::jthread> fils;
+    for (size_t k = 1; k < paires; ++k) fils.emplace_back(jouer, k);
+    jouer(0);
   }
   for (int k = 0; k < 2; ++k) {
-    const Fautes& f = fautes[k];
-    std::printf("%s: illegal moves %d, crashes %d, time losses %d, refusals %d\n", (k == 0 ? a : b)->nom().c_str(), f.illegaux,
+    const Fautes& f = publication.fautes(k);
+    std::printf("%s: illegal moves %d, crashes %d, time losses %d, refusals %d\n", (k == 0 ? a : b)[0]->nom().c_str(), f.illegaux,
                 f.plantages, f.temps, f.refus);
   }
   std::printf("games written to %s\n", fichier_pdn.c_str());
-  std::printf("%s\n", texte_bilan(bilan).c_str());
+  std::printf("%s\n", texte_bilan(publication.bilan()).c_str());
   return 0;
 }
 
 const bool enregistre = enregistrer_commande(
     {"match",
-     "--engine CMD --engine CMD | --dxp HOST:PORT [--games N] [--move-time S | --depth N | --time S [--inc S] [--moves N]] "
-     "[--minutes M --moves N] [--openings FILE | --start] [--pdn FILE]: a match, the first engine's score; last line W/D/L, "
-     "score and Elo",
+     "--engine CMD --engine CMD | --dxp HOST:PORT [--games N] [--concurrency N] [--move-time S | --depth N | --time S [--inc S] "
+     "[--moves N]] [--minutes M --moves N] [--openings FILE | --start] [--pdn FILE]: a match, the first engine's score; with "
+     "--concurrency (1 to 16, engines only), N games at a time, each with its own two engine processes, written in game order; "
+     "last line W/D/L, score and Elo",
      cmd_match});
 
 }  // namespace
