@@ -263,22 +263,22 @@ class Fil {
     for (int k = 0; k < jusqua; ++k) ajuster(l.coups[ordre[k]], -bonus);
   }
 
-  // alpha, beta: the window for the side to move, which lets the classique
-  // evaluation stop at the material when that lies far outside it.
-  int evaluer_feuille(const Position& p, int arrivee, int alpha, int beta) const {
-    return evaluation_ == Evaluation::classique ? classique_.evaluer(p, arrivee, alpha, beta) : evaluer(p);
+  // Always the whole evaluation: stopping at the material outside the
+  // window, as the classique search does, lost games in self-play.
+  int evaluer_feuille(const Position& p, int arrivee) const {
+    return evaluation_ == Evaluation::classique ? classique_.evaluer(p, arrivee) : evaluer(p);
   }
 
   int quiescence(const Position& p, int alpha, int beta, int ply, int arrivee) {
     compter();
     pv_long_[ply] = ply;
-    if (ply >= PLIS_MAX) return evaluer_feuille(p, arrivee, -INFINI, INFINI);
+    if (ply >= PLIS_MAX) return evaluer_feuille(p, arrivee);
     const uint64_t pr = preneurs(p);
     if (!pr) {
       if (p.camp(p.trait) == 0 || !a_coup_simple(p)) return -INFINI + ply;
       int fin;
       if (sonder_finales(p, ply, fin)) return fin;
-      return evaluer_feuille(p, arrivee, alpha, beta);
+      return evaluer_feuille(p, arrivee);
     }
     Liste l;
     generer(p, l, pr);

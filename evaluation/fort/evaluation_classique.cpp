@@ -1,6 +1,5 @@
 #include "evaluation/fort/evaluation_classique.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "engine/recherche.h"
@@ -62,7 +61,7 @@ int32_t EvaluationClassique::somme_dames(const Position& p) const {
   return camp_racine_ == 1 ? somme[1] - somme[0] : somme[0] - somme[1];
 }
 
-int EvaluationClassique::evaluer(const Position& p, int arrivee, int alpha, int beta) const {
+int EvaluationClassique::evaluer(const Position& p, int arrivee) const {
   compter(p);
   EtatEvaluation& e = etat_evaluation;
   // The men's table values, rows, wings and centre, in one pass over them.
@@ -99,10 +98,7 @@ int EvaluationClassique::evaluer(const Position& p, int arrivee, int alpha, int 
   const bool racine_au_trait = p.trait == camp_racine_;
   etage = static_cast<int8_t>(racine_au_trait ? 3 : 4);
   const ::Masques m{p.vides(), p.blancs, p.noirs, p.dames};
-  // The window in the root side's terms.
-  const int a = racine_au_trait ? alpha : -beta, b = racine_au_trait ? beta : -alpha;
-  const int r = ::evaluer(camp_racine_, static_cast<int16_t>(std::clamp(a, -32000, 32000)),
-                          static_cast<int16_t>(std::clamp(b, -32000, 32000)), m);
+  const int r = ::evaluer(camp_racine_, -BORNE_SCORE, BORNE_SCORE, m);
   return racine_au_trait ? r : -r;
 }
 

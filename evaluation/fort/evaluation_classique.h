@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "engine/fort/position.h"
-#include "engine/scores.h"
 
 namespace fort {
 
@@ -16,9 +15,7 @@ class EvaluationClassique {
   void preparer(const Position& racine);
   // The score of p for its side to move; arrivee: the padded bit where the
   // last move landed (0: none), for the threat on the piece that just moved.
-  // With a window (for the side to move), the material alone is returned
-  // when it lies far outside, as in the classique search.
-  int evaluer(const Position& p, int arrivee, int alpha = -BORNE_SCORE, int beta = BORNE_SCORE) const;
+  int evaluer(const Position& p, int arrivee) const;
 
  private:
   // The kings' part of the table sum, in the root side's terms.
