@@ -26,8 +26,9 @@ int usage() {
                "usage: accord openings N SEED                     random balanced openings, one FEN a line\n"
                "       accord extract [--skip N] GAMES.pdn...     quiet positions and results (white's view)\n"
                "       accord jitter WEIGHTS SEED AMPLITUDE       the weights, each moved at random\n"
-               "       accord tune POSITIONS START OUT [--iterations N] [--rate R]\n"
-               "                                                  fitted weights, the loss before and after\n");
+               "       accord tune POSITIONS START OUT [--iterations N] [--rate R] [--hold TERM[.mg|.eg]]...\n"
+               "                                                  fitted weights, the loss before and after;\n"
+               "                                                  held terms keep their START values\n");
   return 2;
 }
 
@@ -217,23 +218,35 @@ double evaluation(const Donnees& d, const Echantillon& e, const Vecteur& v) {
 
 double sigmoide(double x) { return 1 / (1 + std::exp(-x)); }
 
+// How sure a score is depends on the pieces left (a man up decides more
+// often with many pieces than in an ending): the sigmoid's scale goes from
+// mg at 40 pieces to eg at none, so that the weights keep the scores in men
+// in every phase.
+struct Echelle {
+  double mg, eg;
+  double en(double m) const { return mg * m + eg * (1 - m); }
+};
+
 // Mean squared error between results and predictions over [debut, fin);
-// with gradient, its derivative by each weight, then by log k.
-double perte(const Donnees& d, size_t debut, size_t fin, const Vecteur& v, double k, Vecteur* gradient) {
+// with gradient, its derivative by each weight, then by the logarithms of
+// the two scales.
+double perte(const Donnees& d, size_t debut, size_t fin, const Vecteur& v, Echelle k, Vecteur* gradient) {
   double somme = 0;
-  if (gradient) gradient->assign(N + 1, 0);
+  if (gradient) gradient->assign(N + 2, 0);
   for (size_t i = debut; i < fin; ++i) {
     const Echantillon& e = d.echantillons[i];
-    const double x = evaluation(d, e, v), s = sigmoide(k * x), ecart = s - e.resultat;
+    const double m = e.phase / double(fort::PHASE_MAX), ke = k.en(m);
+    const double x = evaluation(d, e, v), s = sigmoide(ke * x), ecart = s - e.resultat;
     somme += ecart * ecart;
     if (!gradient) continue;
-    const double m = e.phase / double(fort::PHASE_MAX), g = 2 * ecart * s * (1 - s) * k;
+    const double brut = 2 * ecart * s * (1 - s), g = brut * ke;
     for (uint32_t j = e.debut; j < e.debut + e.nombre; ++j) {
       const Terme t = d.termes[j];
       (*gradient)[t.t] += g * t.n * m;
       (*gradient)[fort::NB_TERMES + t.t] += g * t.n * (1 - m);
     }
-    (*gradient)[N] += g * x;
+    (*gradient)[N] += brut * x * k.mg * m;
+    (*gradient)[N + 1] += brut * x * k.eg * (1 - m);
   }
   const double n = static_cast<double>(fin - debut);
   if (gradient)
@@ -241,8 +254,8 @@ double perte(const Donnees& d, size_t debut, size_t fin, const Vecteur& v, doubl
   return somme / n;
 }
 
-// The men's square values keep their mean, so that with the middle-game value
-// of a man the scale of the scores stays put: a man is still 200.
+// The men's square values keep their mean, so that with the value of a man
+// the scale of the scores stays put: a man is still 200.
 void garder_moyenne(Vecteur& v, const Vecteur& depart) {
   for (const int base : {0, static_cast<int>(fort::NB_TERMES)}) {
     double ecart = 0;
@@ -252,20 +265,21 @@ void garder_moyenne(Vecteur& v, const Vecteur& depart) {
   }
 }
 
-// The scale of the sigmoid that fits the starting weights best (golden
+// The one scale of the sigmoid that fits the starting weights best (golden
 // section on its logarithm).
 double ajuster_k(const Donnees& d, size_t fin, const Vecteur& v) {
   double a = std::log(1e-4), b = std::log(1e-1);
   const double r = (std::sqrt(5.0) - 1) / 2;
   for (int i = 0; i < 40; ++i) {
     const double x1 = b - r * (b - a), x2 = a + r * (b - a);
-    if (perte(d, 0, fin, v, std::exp(x1), nullptr) < perte(d, 0, fin, v, std::exp(x2), nullptr)) b = x2;
+    if (perte(d, 0, fin, v, {std::exp(x1), std::exp(x1)}, nullptr) < perte(d, 0, fin, v, {std::exp(x2), std::exp(x2)}, nullptr)) b = x2;
     else a = x1;
   }
   return std::exp((a + b) / 2);
 }
 
-int regler(const std::string& donnees, const std::string& depart, const std::string& sortie, int iterations, double pas) {
+int regler(const std::string& donnees, const std::string& depart, const std::string& sortie, int iterations, double pas,
+           const std::vector<std::string>& tenus) {
   fort::Poids w0;
   if (!lire_poids_fichier(depart, w0)) return 1;
   Donnees d;
@@ -278,34 +292,47 @@ int regler(const std::string& donnees, const std::string& depart, const std::str
   std::shuffle(d.echantillons.begin(), d.echantillons.end(), alea);
   const size_t n = d.echantillons.size(), appris = n - n / 10;
   Vecteur v = vers_vecteur(w0);
-  double k = ajuster_k(d, appris, v);
-  std::printf("positions %zu (%zu to learn, %zu held out), K %.6f\n", n, appris, n - appris, k);
+  const double k0 = ajuster_k(d, appris, v);
+  Echelle k{k0, k0};
+  std::printf("positions %zu (%zu to learn, %zu held out), K %.6f\n", n, appris, n - appris, k0);
   std::printf("loss before: learned %.6f, held out %.6f\n", perte(d, 0, appris, v, k, nullptr), perte(d, appris, n, v, k, nullptr));
-  // The middle-game value of a man stays the unit; the scale of the sigmoid
-  // moves with the other weights (as its logarithm, the last entry).
-  std::vector<bool> fixe(N + 1, false);
-  fixe[fort::T_PION] = true;
+  // A man stays the unit in both phases; the scales of the sigmoid move with
+  // the other weights (as their logarithms, the last two entries).
+  std::vector<bool> fixe(N + 2, false);
+  fixe[fort::T_PION] = fixe[fort::NB_TERMES + fort::T_PION] = true;
+  for (const std::string& nom : tenus) {
+    const size_t point = nom.find('.');
+    const std::string terme = nom.substr(0, point), phase = point == std::string::npos ? "" : nom.substr(point + 1);
+    int t = 0;
+    while (t < fort::NB_TERMES && terme != fort::nom_terme(t)) ++t;
+    if (t == fort::NB_TERMES || (phase != "" && phase != "mg" && phase != "eg")) {
+      std::fprintf(stderr, "accord: --hold %s: no such term\n", nom.c_str());
+      return 2;
+    }
+    if (phase != "eg") fixe[t] = true;
+    if (phase != "mg") fixe[fort::NB_TERMES + t] = true;
+  }
   const Vecteur depart_v = v;
-  Vecteur m1(N + 1, 0), m2(N + 1, 0), g;
-  double log_k = std::log(k);
+  Vecteur m1(N + 2, 0), m2(N + 2, 0), g;
+  double log_k[2] = {std::log(k.mg), std::log(k.eg)};
   const double b1 = 0.9, b2 = 0.999;
   for (int it = 1; it <= iterations; ++it) {
     const double l = perte(d, 0, appris, v, k, &g);
-    for (int i = 0; i <= N; ++i) {
+    for (int i = 0; i < N + 2; ++i) {
       if (fixe[i]) continue;
       m1[i] = b1 * m1[i] + (1 - b1) * g[i];
       m2[i] = b2 * m2[i] + (1 - b2) * g[i] * g[i];
       const double c1 = m1[i] / (1 - std::pow(b1, it)), c2 = m2[i] / (1 - std::pow(b2, it));
-      const double pas_i = i == N ? pas / 200 : pas;
-      (i == N ? log_k : v[i]) -= pas_i * c1 / (std::sqrt(c2) + 1e-12);
+      const double pas_i = i >= N ? pas / 200 : pas;
+      (i >= N ? log_k[i - N] : v[i]) -= pas_i * c1 / (std::sqrt(c2) + 1e-12);
     }
     garder_moyenne(v, depart_v);
-    k = std::exp(log_k);
-    if (it % 100 == 0) std::fprintf(stderr, "iteration %d, loss %.6f, K %.6f\n", it, l, k);
+    k = {std::exp(log_k[0]), std::exp(log_k[1])};
+    if (it % 100 == 0) std::fprintf(stderr, "iteration %d, loss %.6f, K %.6f .. %.6f\n", it, l, k.mg, k.eg);
   }
   const fort::Poids w = arrondir(v);
   const Vecteur va = vers_vecteur(w);
-  std::printf("K %.6f\n", k);
+  std::printf("K %.6f (40 pieces) .. %.6f (none)\n", k.mg, k.eg);
   std::printf("loss after:  learned %.6f, held out %.6f\n", perte(d, 0, appris, va, k, nullptr), perte(d, appris, n, va, k, nullptr));
   std::ofstream out(sortie, std::ios::binary);
   out << fort::ecrire_poids(w);
@@ -331,13 +358,15 @@ int main(int argc, char** argv) {
   if (a[0] == "jitter" && a.size() == 4) return bruiter(a[1], static_cast<unsigned>(std::atol(a[2].c_str())), std::atoi(a[3].c_str()));
   if (a[0] == "tune" && a.size() >= 4) {
     int iterations = 1000;
+    std::vector<std::string> tenus;
     double pas = 1.0;
     for (size_t i = 4; i + 1 < a.size(); i += 2) {
       if (a[i] == "--iterations") iterations = std::atoi(a[i + 1].c_str());
       else if (a[i] == "--rate") pas = std::atof(a[i + 1].c_str());
+      else if (a[i] == "--hold") tenus.push_back(a[i + 1]);
       else return usage();
     }
-    return regler(a[1], a[2], a[3], iterations, pas);
+    return regler(a[1], a[2], a[3], iterations, pas, tenus);
   }
   return usage();
 }
