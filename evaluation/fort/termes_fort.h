@@ -11,7 +11,7 @@
 namespace fort {
 
 enum Terme : int {
-  T_PION,             // men (the middle-game weight stays the unit: 200)
+  T_PION,             // men: the unit, 200 in both phases
   T_DAME,             // kings
   T_TRAIT,            // having the move
   T_MOBILITE,         // free forward steps of the men
