@@ -65,6 +65,35 @@ TEST(Cli, OptionsInconnuesOuSansValeur) {
   EXPECT_EQ(lancer_cli("search --depth=1").statut, 0);
 }
 
+// The engine options of the commands that search: the profile, the threads
+// and the strong engine's judge, each checked before the command runs.
+TEST(Cli, OptionsDuMoteur) {
+  struct Cas {
+    const char* args;
+    int statut;
+    const char* message;  // the start of the one error line
+  };
+  for (const Cas& c : {Cas{"search --profile classic --depth 2", 0, ""}, Cas{"search --profile strong --threads 2 --depth 4", 0, ""},
+                       Cas{"search --strong-eval own --depth 4", 0, ""}, Cas{"play --profile classic --depth 1 --moves 2", 0, ""},
+                       Cas{"search --profile fast", 2, "velunor-cli: --profile takes strong or classic"},
+                       Cas{"search --threads 0", 2, "velunor-cli: --threads takes 1 to 8"},
+                       Cas{"search --threads 9", 2, "velunor-cli: --threads takes 1 to 8"},
+                       Cas{"search --strong-eval best", 2, "velunor-cli: --strong-eval takes classic or own"},
+                       Cas{"perft 2 --profile classic", 2, "velunor-cli: perft: unknown option \"--profile\""}}) {
+    const SortieCli s = lancer_cli(c.args);
+    EXPECT_EQ(s.statut, c.statut) << c.args << ": " << s.texte;
+    if (c.statut != 0) {
+      EXPECT_EQ(s.texte.rfind(c.message, 0), 0u) << c.args << ": " << s.texte;
+    }
+  }
+  // The strong engine finds the shot to a king, as the classique does.
+  const char* fen = "'W:W27,28,30,31,32,33,34,35,36,37,38,39,40,43:B6,7,8,9,12,13,14,15,16,17,18,19,20,23'";
+  for (const char* profil : {"strong", "classic"})
+    EXPECT_EQ(derniere_ligne(lancer_cli(std::string("search ") + fen + " --depth 8 --threads 1 --profile " + profil).texte).substr(0, 5),
+              "27-22")
+        << profil;
+}
+
 TEST(Cli, AideDeChaqueCommande) {
   for (const char* c : {"show", "moves", "perft", "eval", "search", "play", "bench", "probe", "dbstats", "hub", "dxp", "match"}) {
     const SortieCli s = lancer_cli(std::string(c) + " --help");

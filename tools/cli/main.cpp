@@ -13,6 +13,7 @@
 #include "board/fen.h"
 #include "board/fichiers.h"
 #include "commandes.h"
+#include "engine/fort/pilote_fort.h"
 #include "engine/profil.h"
 #include "evaluation/fort/evaluation_fort.h"
 #include "evaluation/parametres.h"
@@ -103,6 +104,12 @@ bool lire_moteur(const std::string& commande, Arguments& args) {
     if (v == "strong") profil_moteur = ProfilMoteur::fort;
     else if (v == "classic") profil_moteur = ProfilMoteur::classique;
     else return erreur_usage("--profile takes strong or classic"), false;
+  }
+  // The strong engine's judge: the classique evaluation (the default) or its own.
+  if (prendre_valeur(args, "--strong-eval", v)) {
+    if (v == "classic") moteur_fort().fixer_evaluation(fort::Evaluation::classique);
+    else if (v == "own") moteur_fort().fixer_evaluation(fort::Evaluation::propre);
+    else return erreur_usage("--strong-eval takes classic or own"), false;
   }
   // The tuning tool's weights for the strong evaluation, to measure them in matches before they ship.
   if (prendre_valeur(args, "--strong-weights", v)) {
