@@ -10,6 +10,7 @@
 #include "board/fenetre.h"
 #include "board/partie.h"
 #include "board/plateau.h"
+#include "engine/finales.h"
 #include "engine/generateur.h"
 #include "engine/profil.h"
 #include "engine/recherche.h"
@@ -94,6 +95,11 @@ struct EtatFil {
 
 uint8_t reflechir_fort(int camp, int n_racine) {
   const EtatFil garde;
+  // The endgame tables, read again after a reset, before any thread reads them.
+  if (bases_chargees == 0) {
+    bases_chargees = 1;
+    charger_bases();
+  }
   fort::Moteur& moteur = moteur_fort();
   moteur.fixer_threads(threads_moteur);
   moteur.fixer_historique(historique_partie(camp));
