@@ -74,7 +74,7 @@ TEST(Cli, OptionsDuMoteur) {
     const char* message;  // the start of the one error line
   };
   for (const Cas& c : {Cas{"search --profile classic --depth 2", 0, ""}, Cas{"search --profile strong --threads 2 --depth 4", 0, ""},
-                       Cas{"search --strong-eval own --depth 4", 0, ""}, Cas{"play --profile classic --depth 1 --moves 2", 0, ""},
+                       Cas{"search --strong-eval classic --depth 4", 0, ""}, Cas{"play --profile classic --depth 1 --moves 2", 0, ""},
                        Cas{"search --profile fast", 2, "velunor-cli: --profile takes strong or classic"},
                        Cas{"search --threads 0", 2, "velunor-cli: --threads takes 1 to 8"},
                        Cas{"search --threads 9", 2, "velunor-cli: --threads takes 1 to 8"},

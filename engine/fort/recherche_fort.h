@@ -72,8 +72,8 @@ struct Suivi {
   std::function<void(const Resultat&)> iteration;         // after each iteration
 };
 
-// The leaves' judge: the classique evaluation with the user's parameters, or
-// the fort engine's own.
+// The leaves' judge: the fort engine's own tuned evaluation, which won the
+// self-play matches, or the classique evaluation with the user's parameters.
 enum class Evaluation { classique, propre };
 
 class Moteur {
@@ -95,7 +95,7 @@ class Moteur {
  private:
   Table table_;
   int threads_ = 1;
-  Evaluation evaluation_ = Evaluation::classique;
+  Evaluation evaluation_ = Evaluation::propre;
   std::vector<uint64_t> historique_;
 };
 
