@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "board/etat_global.h"
@@ -201,6 +202,49 @@ TEST_F(FortPilote, PositionsApprises) {
   EXPECT_EQ(liste(1)[i].de, choisi.case_de());
   EXPECT_EQ(liste(1)[i].vers, choisi.case_vers());
   EXPECT_EQ(score_recherche, 20000);
+}
+
+// The list of ply 1 is left in the search's order, the chosen move first:
+// the beginner's level plays the second.
+TEST_F(FortPilote, LaListeDansLOrdreDeLaRecherche) {
+  partie_depuis("B:W46,47:B5,14,15");
+  const int i = reflechir(1);
+  EXPECT_EQ(i, 0);
+  EXPECT_EQ(liste(1)[0].de, Variante[1][1].de);
+  EXPECT_EQ(liste(1)[0].vers, Variante[1][1].vers);
+  ASSERT_FALSE(f.racine.empty());
+  // The root lines show the same order: the second line is the list's second move.
+  ASSERT_GE(f.racine.size(), 2u);
+  char t[8];
+  std::snprintf(t, sizeof t, "%02d-%02d", liste(1)[1].de, liste(1)[1].vers);
+  EXPECT_EQ(f.racine[1].rfind(t, 0), 0u) << f.racine[1];
+}
+
+// With a single legal move the search runs on when it is on the opponent's time.
+TEST_F(FortPilote, UnSeulCoupSurLeTempsAdverse) {
+  partie_depuis("W:W28:B23,1");
+  reflexion_adverse = 1;
+  profondeur_limite = 5;
+  EXPECT_EQ(reflechir(0), 0);
+  reflexion_adverse = 0;
+  EXPECT_GE(profondeur, 5);
+}
+
+// In a game analysis the game's move keeps the score of the position after it
+// and is not searched again.
+TEST_F(FortPilote, AnalyseLeCoupJoueGardeSonScore) {
+  partie_depuis("W:W31-50:B1-20");
+  Partie[1].de = 31;
+  Partie[1].vers = 26;
+  mode_analyse = 1;
+  dernier_coup_analyse = 1;
+  score_coup_partie = 5000;
+  profondeur_limite = 4;
+  const int i = reflechir(0);
+  mode_analyse = 0;
+  EXPECT_EQ(liste(1)[i].de, 31);
+  EXPECT_EQ(liste(1)[i].vers, 26);
+  EXPECT_EQ(score_recherche, 5000);
 }
 
 TEST_F(FortPilote, ProfondeurFixeDesNiveaux) {

@@ -108,6 +108,18 @@ uint8_t reflechir_fort(int camp, int n_racine) {
 
   fort::Limites limites;
   limites.apprises = apprises_utiles;
+  // In a game analysis the game's own move keeps the score of the position after it.
+  if (mode_analyse && demi_coup < dernier_coup_analyse && demi_coup + 1 < NB_ENTREES_PARTIE) {
+    fort::Liste l;
+    fort::generer(racine, l);
+    for (int i = 0; i < l.n; ++i)
+      if (l.coups[i].case_de() == Partie[demi_coup + 1].de && l.coups[i].case_vers() == Partie[demi_coup + 1].vers) {
+        limites.fixe = true;
+        limites.coup_fixe = l.coups[i];
+        limites.score_fixe = score_coup_partie;
+        break;
+      }
+  }
   limites.profondeur_max = std::min<int>(fort::PLIS_MAX - 8, profondeur_limite >= 30 ? fort::PLIS_MAX - 8 : profondeur_limite);
   // The fixed-depth levels 1 to 5.
   if (!reflexion_adverse && temps_niveau >= 1 && temps_niveau <= 5) limites.profondeur_max = std::min(limites.profondeur_max, temps_niveau + 1);
@@ -175,8 +187,15 @@ uint8_t reflechir_fort(int camp, int n_racine) {
     return 0;
   }
   score_recherche = static_cast<int16_t>(std::clamp(r.score, -static_cast<int>(BORNE_SCORE), static_cast<int>(BORNE_SCORE)));
-  const Coup* l = liste(1);
-  for (int i = 0; i < n_racine; ++i)
-    if (l[i].de == r.coup.case_de() && l[i].vers == r.coup.case_vers() && pris_de(l[i]) == r.coup.pris) return static_cast<uint8_t>(i);
+  // The list of ply 1 in the search's order, the chosen move first, as the
+  // classique search leaves it: the beginner's level plays its second move.
+  Coup* l = liste(1);
+  std::vector<fort::Coup> ordre{r.coup};
+  for (const auto& [c, s] : r.racine)
+    if (!(c == r.coup)) ordre.push_back(c);
+  int place = 0;
+  for (const fort::Coup& c : ordre)
+    for (int i = place; i < n_racine; ++i)
+      if (l[i].de == c.case_de() && l[i].vers == c.case_vers() && pris_de(l[i]) == c.pris) std::swap(l[i], l[place++]);
   return 0;
 }

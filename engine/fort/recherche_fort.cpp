@@ -137,7 +137,6 @@ class Fil {
         suivi_->iteration(r);
       }
       if (principal_ && suivi_ && suivi_->arreter && suivi_->arreter()) arret_.store(true);
-      if (l.n == 1 && d >= 2 && principal_) break;
       if (std::abs(s) > GAIN && d >= 2 * (INFINI - std::abs(s)) + 2) break;  // the win or loss is proven
     }
     return r;
@@ -395,7 +394,12 @@ class Fil {
       pile_[base_ + 1] = cle_enfant;
       reversible_[base_ + 1] = c.nb_pris == 0 && (p.dames & (uint64_t{1} << c.de)) != 0;
       int s;
-      if (k == 0) {
+      if (limites_.fixe && c.de == limites_.coup_fixe.de && c.vers == limites_.coup_fixe.vers &&
+          c.pris == limites_.coup_fixe.pris) {
+        // Its value is known already: it is not searched.
+        s = limites_.score_fixe;
+        pv_long_[1] = 1;
+      } else if (k == 0) {
         s = -pvs(enfant, cle_enfant, -beta, -alpha, profondeur - 1, 1, true, c.vers);
       } else {
         s = -pvs(enfant, cle_enfant, -std::max(alpha, meilleur) - 1, -std::max(alpha, meilleur), profondeur - 1, 1, false, c.vers);

@@ -51,6 +51,11 @@ struct Limites {
   int profondeur_max = 64;
   uint64_t noeuds_max = 0;  // 0: none
   bool apprises = false;    // the learned positions hold knowledge: look them up
+  // A root move whose score is known (a game analysis knows the move played
+  // from the position after it): it takes that score unsearched.
+  bool fixe = false;
+  Coup coup_fixe{};
+  int score_fixe = 0;
 };
 
 struct Resultat {
