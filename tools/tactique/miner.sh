@@ -2,9 +2,10 @@
 # The tactics suite from our engines' games: matches at short move times, the
 # miner's candidates, their verification, data/tactique/suite.txt.
 #   tools/tactique/miner.sh [WORK_FOLDER]
-# Settings from the environment: BUILD (build), GAMES (games a match, 40),
-# MOVE_TIME (0.1), CONCURRENCY (1), DEPTH (candidates, 8), STRONG_DEPTH (14),
-# CLASSIC_DEPTH (12), NEIGHBOURS (1: also the positions one other move away).
+# Settings from the environment: BUILD (build), GAMES (games a match, 30),
+# MOVE_TIME (0.05), CONCURRENCY (1), DEPTH (candidates, 8), STRONG_DEPTH (14),
+# CLASSIC_DEPTH (10), NEIGHBOURS (1: also the positions one other move away),
+# MAX (stop once that many positions are proven; 0, the default: every candidate).
 # Games already in the work folder are kept, so a run can be resumed.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/../.." && pwd)
@@ -19,8 +20,8 @@ cmake --build "$build" --target velunor-cli mineur_tactique -j2
 jouer() {
   local nom=$1 a=$2 b=$3
   [ -s "$travail/$nom.pdn" ] && return
-  "$cli" match --engine "$cli hub --profile $a" --engine "$cli hub --profile $b" --games "${GAMES:-40}" \
-    --move-time "${MOVE_TIME:-0.1}" --concurrency "${CONCURRENCY:-1}" --pdn "$travail/$nom.pdn.part" | tail -1
+  "$cli" match --engine "$cli hub --profile $a" --engine "$cli hub --profile $b" --games "${GAMES:-30}" \
+    --move-time "${MOVE_TIME:-0.05}" --concurrency "${CONCURRENCY:-1}" --pdn "$travail/$nom.pdn.part" | tail -1
   mv "$travail/$nom.pdn.part" "$travail/$nom.pdn"
 }
 debut=$SECONDS
@@ -38,7 +39,7 @@ voisins=()
 echo "candidates: $((SECONDS - debut)) s"
 
 debut=$SECONDS
-"$mineur" verify --strong-depth "${STRONG_DEPTH:-14}" --classic-depth "${CLASSIC_DEPTH:-12}" "$travail/candidates.txt" \
+"$mineur" verify --max "${MAX:-0}" --strong-depth "${STRONG_DEPTH:-14}" --classic-depth "${CLASSIC_DEPTH:-10}" "$travail/candidates.txt" \
   >"$travail/verified.txt" 2>"$travail/refused.txt"
 tail -1 "$travail/refused.txt"
 echo "verification: $((SECONDS - debut)) s"

@@ -291,7 +291,7 @@ bool lire_lignes(const std::string& chemin, std::vector<Ligne>& lignes) {
 }
 
 int cmd_verifier(std::vector<std::string> args) {
-  int fort = 14, classique = 12;
+  int fort = 14, classique = 10;
   std::string garder;
   prendre(args, "--strong-depth", fort);
   prendre(args, "--classic-depth", classique);
@@ -306,6 +306,24 @@ int cmd_verifier(std::vector<std::string> args) {
   std::vector<Ligne> candidats, gardees;
   if (!lire_lignes(args[0], candidats)) return erreur("cannot open " + args[0]);
   if (!garder.empty() && !lire_lignes(garder, gardees)) return erreur("cannot open " + garder);
+  // One candidate of each game in turn, so that a run stopped by --max draws on every game.
+  {
+    std::vector<std::pair<std::string, std::vector<Ligne>>> parties;
+    for (const Ligne& c : candidats) {
+      const std::string partie = c.source.substr(0, c.source.find(" move "));
+      if (parties.empty() || parties.back().first != partie) parties.push_back({partie, {}});
+      parties.back().second.push_back(c);
+    }
+    candidats.clear();
+    for (size_t rang = 0, restes = 1; restes > 0; ++rang) {
+      restes = 0;
+      for (const auto& [partie, lignes] : parties)
+        if (rang < lignes.size()) {
+          candidats.push_back(lignes[rang]);
+          ++restes;
+        }
+    }
+  }
   for (Ligne& g : gardees) {
     g.apres = g.position;
     for (const Coup& c : coups_legaux_position(g.position))
