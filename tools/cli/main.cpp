@@ -92,7 +92,7 @@ bool verifier_options(const Commande& c, const Arguments& args, int& statut) {
 // before its own options are read. VELUNOR_THREADS gives the default thread
 // count (the match runner sets it for the engines it starts).
 bool lire_moteur(const std::string& commande, Arguments& args) {
-  static const char* const AVEC_MOTEUR[] = {"search", "play", "analyse", "bench", "match", "hub", "dxp"};
+  static const char* const AVEC_MOTEUR[] = {"search", "play", "analyse", "bench", "match", "hub", "dxp", "tactics"};
   if (std::none_of(std::begin(AVEC_MOTEUR), std::end(AVEC_MOTEUR), [&](const char* c) { return commande == c; })) return true;
   profil_moteur = ProfilMoteur::fort;
   threads_moteur = threads_par_defaut();
