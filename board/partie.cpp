@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/etat_global.h"
+#include "board/fen.h"
 #include "board/fenetre.h"
 #include "board/langues.h"
 #include "board/plateau.h"
@@ -130,4 +131,14 @@ void remplir() {
   bases_chargees = 0;
   fenetre().afficher_orientation(utf8_vers_cp1252(texte(Message::bas_haut_monte, langue)));
   fenetre().replacer_pendules();
+}
+
+void partie_depuis_position(const Position& p) {
+  poser_position(p);
+  demi_coup = 0;
+  nb_demi_coups = 0;
+  pendule_blanc = pendule_noir = 0;
+  std::memset(Partie, 0, sizeof Partie);
+  std::memcpy(Partie[0].damier, Damier, sizeof Partie[0].damier);
+  score_recherche = 0;
 }

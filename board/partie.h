@@ -66,3 +66,8 @@ inline constexpr const char* CASE_BLANCHE_VIDE = " ... ";
 // it. False, with nothing recorded, when the record is full.
 bool noter_demi_coup();
 void remplir();
+// A fresh game from the position (FEN's Position), for the command line and
+// its tools: the position on the board, an empty record, clocks at zero and
+// no score left from an earlier search.
+struct Position;
+void partie_depuis_position(const Position& p);

@@ -69,16 +69,6 @@ void preparer_moteur() {
   moteur_pret = true;
 }
 
-// A fresh game from the position: empty record, clocks at zero.
-void nouvelle_partie(const Position& p) {
-  poser_position(p);
-  demi_coup = 0;
-  nb_demi_coups = 0;
-  pendule_blanc = pendule_noir = 0;
-  std::memset(Partie, 0, sizeof Partie);
-  std::memcpy(Partie[0].damier, Damier, sizeof Partie[0].damier);
-  score_recherche = 0;
-}
 
 struct Reglage {
   long profondeur = 0;   // fixed depth, 0: by time
@@ -138,7 +128,7 @@ int cmd_search(const Arguments& arguments) {
   preparer_moteur();
   FenetreConsole f;
   installer_fenetre(&f);
-  nouvelle_partie(p);
+  partie_depuis_position(p);
   appliquer(r, f);
   const auto debut = horloge::now();
   Coup c;
@@ -170,7 +160,7 @@ int cmd_play(const Arguments& arguments) {
   FenetreConsole f;
   f.afficher = false;
   installer_fenetre(&f);
-  nouvelle_partie(p);
+  partie_depuis_position(p);
   std::string partie, resultat = "*";
   for (long k = 0; k < coups_max && demi_coup < NB_ENTREES_PARTIE - 1; ++k) {
     appliquer(r, f);
@@ -224,7 +214,7 @@ void bench_moteur(ProfilMoteur profil, FenetreConsole& f, uint64_t& total, doubl
     std::string erreur;
     if (!lire_fen(b.fen, p, erreur)) continue;
     oublier_recherches();
-    nouvelle_partie(p);
+    partie_depuis_position(p);
     Reglage r;
     r.profondeur = b.profondeur + (fort ? SUPPLEMENT_FORT : 0);
     appliquer(r, f);

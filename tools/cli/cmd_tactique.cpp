@@ -135,13 +135,7 @@ int cmd_tactics(const Arguments& arguments) {
   for (const Probleme& p : suite) {
     // Each position searched as the first of a session, so that the order of the suite does not matter.
     oublier_recherches();
-    poser_position(p.position);
-    demi_coup = 0;
-    nb_demi_coups = 0;
-    pendule_blanc = pendule_noir = 0;
-    std::memset(Partie, 0, sizeof Partie);
-    std::memcpy(Partie[0].damier, Damier, sizeof Partie[0].damier);
-    score_recherche = 0;
+    partie_depuis_position(p.position);
     bibliotheques_actives = 0;
     profondeur_limite = profondeur > 0 ? static_cast<int32_t>(profondeur) : 30;
     temps_niveau = TEMPS_ILLIMITE;

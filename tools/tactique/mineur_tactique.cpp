@@ -66,13 +66,7 @@ bool chercher(const Position& p, ProfilMoteur profil, int profondeur_max, const 
   if (legaux.size() < 2) return false;
   profil_moteur = profil;
   threads_moteur = 1;
-  poser_position(p);
-  demi_coup = 0;
-  nb_demi_coups = 0;
-  pendule_blanc = pendule_noir = 0;
-  std::memset(Partie, 0, sizeof Partie);
-  std::memcpy(Partie[0].damier, Damier, sizeof Partie[0].damier);
-  score_recherche = 0;
+  partie_depuis_position(p);
   bibliotheques_actives = 0;
   profondeur_limite = profondeur_max;
   temps_niveau = TEMPS_ILLIMITE;
