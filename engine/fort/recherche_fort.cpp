@@ -65,7 +65,6 @@ int depuis_table(int s, int ply) { return s > GAIN ? s - ply : s < -GAIN ? s + p
 
 constexpr int BORNE_HAUTE = 1, BORNE_BASSE = 2, EXACT = 3;
 
-
 // One thread's search.
 class Fil {
  public:
@@ -79,7 +78,6 @@ class Fil {
   }
 
   uint64_t noeuds() const { return noeuds_.load(std::memory_order_relaxed); }
-  const std::atomic<uint64_t>& compteur() const { return noeuds_; }
 
   // Iterative deepening from the root; the first thread reports each iteration.
   Resultat iterer(const Position& racine, int decalage, const std::function<uint64_t()>& noeuds_total) {
