@@ -256,7 +256,7 @@ void preparer_evaluation() {
   }
 }
 
-int32_t calculer_somme_cases(int camp) {
+void preparer_table_dames(int camp) {
   EtatEvaluation& e = etat_evaluation;
   const int pb = nb_par_code[PION_BLANC], db = nb_par_code[DAME_BLANCHE];
   const int pn = nb_par_code[PION_NOIR], dn = nb_par_code[DAME_NOIRE];
@@ -271,6 +271,11 @@ int32_t calculer_somme_cases(int camp) {
       e.table_dames[12] = e.table_dames[17] = 10;
     }
   }
+}
+
+int32_t calculer_somme_cases(int camp) {
+  EtatEvaluation& e = etat_evaluation;
+  preparer_table_dames(camp);
   int32_t somme = 0;
   for (int s = 1; s <= 50; ++s) {
     const uint8_t c = Damier[s];

@@ -95,6 +95,8 @@ int16_t evaluer_position(int camp);
 
 // Root preparation: phase, active men table, variant flags.
 void preparer_evaluation();
+// The kings' table for camp, which follows the material on the board.
+void preparer_table_dames(int camp);
 // From-scratch sums for camp; the first also rebuilds table_dames.
 int32_t calculer_somme_cases(int camp);
 int32_t calculer_tempo(int camp);

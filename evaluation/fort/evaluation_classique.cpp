@@ -40,21 +40,8 @@ void EvaluationClassique::preparer(const Position& racine) {
 
 int32_t EvaluationClassique::somme_dames(const Position& p) const {
   if (p.dames == 0) return 0;
-  // The kings' table follows the material, as the classique sum makes it.
-  const int pb = nb_par_code[PION_BLANC], db = nb_par_code[DAME_BLANCHE];
-  const int pn = nb_par_code[PION_NOIR], dn = nb_par_code[DAME_NOIRE];
-  const int dames_camp = camp_racine_ == 1 ? dn : db, dames_autre = camp_racine_ == 1 ? db : dn;
-  uint8_t* td = etat_evaluation.table_dames;
-  if (pb < 5 && pn < 5 && dames_camp == 1 && dames_autre > 2) {
-    std::copy(table_dame_seule.begin(), table_dame_seule.end(), td);
-  } else {
-    std::memset(td, 1, 51);
-    td[1] = td[6] = td[45] = td[50] = 0;
-    if (pb == 0 && pn == 0 && ((db == 4 && dn == 1) || (db == 1 && dn == 4))) {
-      td[1] = td[6] = 40;
-      td[12] = td[17] = 10;
-    }
-  }
+  preparer_table_dames(camp_racine_);
+  const uint8_t* td = etat_evaluation.table_dames;
   int32_t somme[2] = {0, 0};
   for (int c = 0; c < 2; ++c)
     for (uint64_t b = p.dames_de(c); b; b &= b - 1) somme[c] += td[CASE_BIT[__builtin_ctzll(b)]];
